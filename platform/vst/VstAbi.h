@@ -162,7 +162,9 @@ enum VstPlugCategory : int32_t {
     kPlugCategSynth = 2,
 };
 
-// Nominal text limits, terminator included; a call never writes past its limit.
+// Nominal text limits; a call never writes past its limit. Parameter strings carry up to
+// kVstMaxParamStrLen characters plus a terminator; every other limit is a buffer size in
+// bytes, terminator included.
 enum VstStringLimits : int32_t {
     kVstMaxProgNameLen = 24,
     kVstMaxParamStrLen = 8,
@@ -172,6 +174,7 @@ enum VstStringLimits : int32_t {
     kVstMaxLabelLen = 64,
     kVstMaxShortLabelLen = 8,
 };
+constexpr int32_t kVstParamTextBytes = kVstMaxParamStrLen + 1;
 
 // Host → plug-in dispatcher opcodes.
 enum VstDispatcherOpcodes : int32_t {
