@@ -1,0 +1,40 @@
+// MIDI out of the sequencer: one note-on per firing and its note-off after the gate length.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/vst/VstAbi.h"
+
+// Audio thread only. Each event goes out alone in a list built in place, so sending
+// allocates nothing; the receiver copies what it needs before the call returns.
+class MidiOutput {
+public:
+    static constexpr int kVoices = 7;
+    using Sender = void (*)(void* context, VstEvents* events);
+
+    MidiOutput();
+
+    // Without a sender nothing is sent, but the countdowns still run.
+    void setSender(Sender sendEvents, void* context);
+
+    // A pending note of the voice is ended first, at the same delta. A length below one
+    // sample still gets its note-off, in the same sample.
+    void sendNoteOn(int voice, int32_t delta, int32_t length, uint8_t note, uint8_t velocity);
+    void sendNoteOff(int voice, int32_t delta);
+
+    // Once per sample after the outputs: counts down and ends the notes that are due.
+    void countDown(int32_t delta);
+
+    int32_t getCountdown(int voice) const { return noteOffCountdown[voice]; }
+    uint8_t getSentNote(int voice) const { return sentNote[voice]; }
+
+private:
+    void send(uint8_t status, uint8_t note, uint8_t velocity, int32_t delta);
+
+    int32_t noteOffCountdown[kVoices] = {};  // samples until the pending note-off; 0 = none
+    uint8_t sentNote[kVoices] = {};
+    Sender sender = nullptr;
+    void* senderContext = nullptr;
+    VstMidiEvent event{};
+    VstEvents list{};
+};

@@ -1,0 +1,68 @@
+// The sequencer clock: position and tempo from the host or its own tempo, step detection.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/vst/VstAbi.h"
+
+// Runs on the audio thread: setup once per block, then step and advance once per sample.
+// Only the running flag is written from other threads (Play/Stop).
+class SequencerClock {
+public:
+    enum Mode : int32_t { hostMode = 0, hostResetMode = 1, internalMode = 2 };
+
+    struct BlockSettings {
+        int32_t mode = hostMode;   // plain Clock Mode, truncated
+        int32_t rate = 2;          // 32nd notes per step: 1, 2 or 4
+        double tempo = 120.0;      // internal tempo in beats per minute (mode 2)
+        double samplePeriod = 1.0 / 44100.0;
+    };
+
+    // Host request for time information: tempo, position and the transport state.
+    static constexpr intptr_t kTimeRequest = kVstTempoValid | kVstPpqPosValid | kVstTransportPlaying;
+
+    // Once per block before any sample; hostTime may be null (no answer).
+    void setup(const BlockSettings& settings, const VstTimeInfo* hostTime);
+
+    // Per sample, before the voices: true when a tick happens at this sample.
+    bool step();
+    // Per sample, at its end.
+    void advance() { position += increment; }
+    // After the last sample of the block.
+    void finishBlock() { clockPosition = position; }
+
+    // Set by setup: in mode 1 with the transport stopped every count is held at 0.
+    bool countsHeld() const { return holdCounts; }
+
+    bool isRunning() const { return clockRunning.load(std::memory_order_relaxed); }
+    // Any thread: Play/Stop in mode 2.
+    void setRunning(bool running) { clockRunning.store(running, std::memory_order_relaxed); }
+
+    double getPosition() const { return clockPosition; }
+    double getBlockPosition() const { return position; }
+    double getIncrement() const { return increment; }
+    int32_t getLastStep() const { return lastClockStep; }
+    float getMsPerBeat() const { return msPerBeat; }
+    int32_t getStepSamples() const { return stepSamples; }
+    bool isHeld() const { return held; }
+
+private:
+    void setupFromHost(const BlockSettings& settings, const VstTimeInfo* hostTime);
+    void setupInternal(const BlockSettings& settings);
+    bool setTempo(double quarterNotesPerSample, double tempo);
+    void hold();
+
+    std::atomic<bool> clockRunning{false};
+    double clockPosition = 0.0;  // quarter notes, kept between blocks
+    int32_t lastClockStep = 0;   // index of the last 32nd note seen
+
+    // Values of the current block.
+    double position = 0.0;
+    double increment = 0.0;
+    float msPerBeat = 500.0f;
+    int32_t stepSamples = 5512;
+    int32_t rate = 2;
+    bool holdCounts = false;
+    bool held = false;  // no usable time this block: the clock stands still and fires nothing
+};
