@@ -16,6 +16,14 @@ constexpr int kScratchSize = 64;
 constexpr int kIntTextLimit = 999999999;
 constexpr int kNoteNumberLimit = 12000;
 constexpr int kStepNameLimit = 100000;
+// 1 - n loses the last bits of n in float, so (1 - n) * 15 of an exact step lands just below it;
+// this margin (in steps) keeps such positions on their own step.
+constexpr float kInvertedStepMargin = 1e-4f;
+
+float invertedSteps(float n)
+{
+    return (1.0f - n) * static_cast<float>(bm_paramManager::kSyncSteps) + kInvertedStepMargin;
+}
 
 float relaxedLoad(const std::atomic<float>& value)
 {
@@ -362,7 +370,7 @@ int bm_paramManager::syncIndexOfNormalized(float n) const
 
 int bm_paramManager::syncIndexOfInvertedNormalized(float n) const
 {
-    return clampToInt((1.0f - n) * static_cast<float>(kSyncSteps), 0, kSyncSteps);
+    return clampToInt(invertedSteps(n), 0, kSyncSteps);
 }
 
 void bm_paramManager::formatMagnitude(char* scratch, int size, float v)
@@ -524,7 +532,7 @@ float bm_paramManager::normalizedToPlain(int index, float n)
     case kTypeSyncTime:
         return synced ? std::floor(steps * n) : e->linear(n);
     case kTypeSyncRate:
-        return synced ? std::floor((1.0f - n) * steps) : e->curveAt(n);
+        return synced ? std::floor(invertedSteps(n)) : e->curveAt(n);
     case kTypeSyncTimeNormalized:
     case kTypeSyncRateNormalized:
         return n;
@@ -557,7 +565,7 @@ float bm_paramManager::plainToEngine(int index, float v)
         return synced ? tempoMultipliers[clampToInt(steps * v, 0, kSyncSteps)]
                       : e->linear(clampValue(v, 0.0f, 1.0f));
     case kTypeSyncRateNormalized:
-        return synced ? 1.0f / tempoMultipliers[clampToInt((1.0f - v) * steps, 0, kSyncSteps)] : e->curveAt(v);
+        return synced ? 1.0f / tempoMultipliers[syncIndexOfInvertedNormalized(v)] : e->curveAt(v);
     default:
         return e->clampToRange(v);
     }
