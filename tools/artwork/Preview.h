@@ -1,0 +1,17 @@
+// Pictures for looking, not for shipping: a font test sheet and mock-ups of the assembled editor.
+#pragma once
+
+#include "tools/artwork/Artwork.h"
+
+#include <string>
+
+class Preview {
+public:
+    Preview(const Artwork& artwork, const Typefaces& faces);
+    // Reads the atlases and maps back from resourceDir and writes the previews into outDir.
+    bool write(const std::string& resourceDir, const std::string& outDir) const;
+
+private:
+    const Artwork& art;
+    const Typefaces& faces;
+};
