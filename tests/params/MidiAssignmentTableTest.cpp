@@ -1,0 +1,166 @@
+// Ordering, learning and un-learning of controller assignments, and lock-free reading during edits.
+#include "params/MidiAssignmentTable.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+std::vector<int> parametersOf(const MidiAssignmentTable& table, int controller)
+{
+    std::vector<int> parameters;
+    for (const MidiAssignment& a : table.parametersOf(controller))
+        parameters.push_back(a.parameter);
+    return parameters;
+}
+
+using Pairs = std::vector<std::pair<int, int>>; // (controller, parameter)
+
+Pairs pairsOf(const MidiAssignmentTable& table)
+{
+    Pairs pairs;
+    for (const MidiAssignment& a : table.entries())
+        pairs.emplace_back(a.controller, a.parameter);
+    return pairs;
+}
+
+TEST(MidiAssignmentTable, ControllersAscendParametersInAssignmentOrder)
+{
+    MidiAssignmentTable table;
+    table.assign(74, 175);
+    table.assign(7, 168);
+    table.assign(7, 177);
+    table.assign(1, 12);
+    table.assign(7, 3);
+    EXPECT_EQ((Pairs{{1, 12}, {7, 168}, {7, 177}, {7, 3}, {74, 175}}), pairsOf(table));
+    EXPECT_EQ((std::vector<int>{168, 177, 3}), parametersOf(table, 7));
+    EXPECT_TRUE(table.parametersOf(8).empty());
+    EXPECT_EQ(5u, table.size());
+}
+
+TEST(MidiAssignmentTable, LearningAnExistingPairMovesItInsteadOfDuplicating)
+{
+    MidiAssignmentTable table;
+    table.assign(7, 168);
+    table.assign(7, 177);
+    table.assign(7, 168);
+    EXPECT_EQ((std::vector<int>{177, 168}), parametersOf(table, 7));
+    table.assign(9, 168); // one parameter may follow several controllers
+    EXPECT_EQ((Pairs{{7, 177}, {7, 168}, {9, 168}}), pairsOf(table));
+}
+
+TEST(MidiAssignmentTable, RemovingAParameterClearsItFromEveryController)
+{
+    MidiAssignmentTable table;
+    table.assign(7, 175);
+    table.assign(7, 12);
+    table.assign(10, 175);
+    table.assign(11, 13);
+    table.removeParameter(175);
+    EXPECT_EQ((Pairs{{7, 12}, {11, 13}}), pairsOf(table));
+    table.removeParameter(999);
+    EXPECT_EQ(2u, table.size());
+}
+
+TEST(MidiAssignmentTable, ControllersAreSignedBytes)
+{
+    MidiAssignmentTable table;
+    table.assign(263, 1);  // 263 & 0xFF = 7
+    table.assign(200, 2);  // -56 as a signed byte
+    table.assign(-1, 3);
+    table.assign(0, 4);
+    EXPECT_EQ((Pairs{{-56, 2}, {-1, 3}, {0, 4}, {7, 1}}), pairsOf(table));
+    EXPECT_EQ((std::vector<int>{1}), parametersOf(table, 7));
+    EXPECT_EQ((std::vector<int>{2}), parametersOf(table, -56));
+    EXPECT_EQ((std::vector<int>{2}), parametersOf(table, 200));
+}
+
+TEST(MidiAssignmentTable, ReplaceAllOrdersByControllerKeepsOrderAndDropsRepeats)
+{
+    MidiAssignmentTable table;
+    table.assign(3, 3);
+    table.replaceAll({{7, 168}, {2, 5}, {7, 12}, {7, 168}, {2, 4}});
+    EXPECT_EQ((Pairs{{2, 5}, {2, 4}, {7, 168}, {7, 12}}), pairsOf(table));
+    table.replaceAll({});
+    EXPECT_EQ(0u, table.size());
+}
+
+TEST(MidiAssignmentTable, ARangeStaysValidWhileTheTableIsEdited)
+{
+    MidiAssignmentTable table;
+    table.assign(7, 168);
+    table.assign(7, 177);
+    const MidiAssignmentTable::Range before = table.parametersOf(7);
+    table.removeParameter(168);
+    table.assign(7, 1);
+    std::vector<int> seen;
+    for (const MidiAssignment& a : before)
+        seen.push_back(a.parameter);
+    EXPECT_EQ((std::vector<int>{168, 177}), seen) << "a reader keeps the table it started with";
+    EXPECT_EQ((std::vector<int>{177, 1}), parametersOf(table, 7));
+}
+
+// Two writers (editor learn and audio-thread learn) and a reader (onController) at once. Each writer
+// owns a band of parameters; at the end both bands must be fully present, so no edit was lost, and
+// every read must have seen a consistent table.
+TEST(MidiAssignmentTable, ConcurrentWritersAndReader)
+{
+    MidiAssignmentTable table;
+    constexpr int kRounds = 2000;
+    constexpr int kControllers = 8;
+    std::atomic<bool> writing{true};
+    std::atomic<long> inconsistent{0};
+    std::atomic<long> reads{0};
+
+    auto writer = [&](int firstParameter) {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            const int parameter = firstParameter + round % 10;
+            table.assign(round % kControllers, parameter);
+            if (round % 3 == 0)
+                table.removeParameter(parameter);
+        }
+        for (int i = 0; i < 10; ++i)
+            table.assign(kControllers + i % 2, firstParameter + i);
+    };
+
+    std::thread reader([&] {
+        while (writing.load())
+        {
+            for (int c = 0; c < kControllers + 2; ++c)
+            {
+                std::set<int> parameters;
+                for (const MidiAssignment& a : table.parametersOf(c))
+                    if (a.controller != c || !parameters.insert(a.parameter).second)
+                        ++inconsistent;
+            }
+            ++reads;
+        }
+    });
+    std::thread first(writer, 0);
+    std::thread second(writer, 100);
+    first.join();
+    second.join();
+    writing.store(false);
+    reader.join();
+
+    EXPECT_EQ(0, inconsistent.load());
+    EXPECT_GT(reads.load(), 0);
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto hasPair = [&](int controller, int parameter) {
+            for (const MidiAssignment& a : table.parametersOf(controller))
+                if (a.parameter == parameter)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(hasPair(kControllers + i % 2, i)) << i;
+        EXPECT_TRUE(hasPair(kControllers + i % 2, 100 + i)) << i;
+    }
+}
+} // namespace
