@@ -1,0 +1,140 @@
+// One-shot envelope through a list of breakpoints, each segment shaped by a power curve.
+#include "dsp/bmsp_eg_breakpoint.h"
+
+#include <cmath>
+
+#include "dsp/bmsp_numeric.h"
+
+namespace {
+
+constexpr int kMaxSegmentSamples = 1 << 30;
+constexpr float kLevelLimit = 1.0e6f;
+constexpr float kTimeLimitMs = 1.0e9f;
+constexpr float kCurveLimit = 10.0f;
+// Length of the ramp that brings a retriggered envelope back to its first level.
+constexpr int kRestartRamp = 5;
+
+float sanitiseLevel(float level) {
+    level = bmsp::clampValue(level, -kLevelLimit, kLevelLimit);
+    return std::fabs(level) < 1e-30f ? 0.0f : level;
+}
+
+float sanitiseTime(float timeMs) { return bmsp::clampValue(timeMs, 0.0f, kTimeLimitMs); }
+
+} // namespace
+
+bmsp_eg_breakpoint::bmsp_eg_breakpoint() {
+    addBreakpoint(0.0f, 200.0f);
+    addBreakpoint(0.0f, 100.0f);
+    breakpoints[0].timeMs = 5.0f;
+    updateSamples(0);
+    startLevel = breakpoints[count - 1].level;
+    stage = -1;
+}
+
+void bmsp_eg_breakpoint::setSampleRate(float rate) {
+    if (!applySampleRate(rate)) return;
+    for (int i = 0; i < count; ++i) updateSamples(i);
+}
+
+bool bmsp_eg_breakpoint::trigger() {
+    start();
+    delta = breakpoints[stage].level - startLevel;
+    beginCurve(stage > 0 ? breakpoints[0].curve : 0.0f);
+    return convex;
+}
+
+int bmsp_eg_breakpoint::addBreakpoint(float level, float timeMs) {
+    if (count >= kMaxBreakpoints || !bmsp::isFinite(level) || std::isnan(timeMs)) return -1;
+    const int i = count++;
+    breakpoints[i] = bmsp_breakpoint{sanitiseLevel(level), sanitiseTime(timeMs), 1, 0.0f};
+    updateSamples(i);
+    return i;
+}
+
+void bmsp_eg_breakpoint::setLevel(int i, float level) {
+    if (!isIndex(i) || !bmsp::isFinite(level)) return;
+    breakpoints[i].level = sanitiseLevel(level);
+    updateSamples(i);
+}
+
+void bmsp_eg_breakpoint::setTime(int i, float timeMs) {
+    if (i < 1 || !isIndex(i) || std::isnan(timeMs)) return;
+    breakpoints[i].timeMs = sanitiseTime(timeMs);
+    updateSamples(i);
+}
+
+void bmsp_eg_breakpoint::setCurve(int i, float cv) {
+    if (!isIndex(i) || !bmsp::isFinite(cv)) return;
+    breakpoints[i].curve = bmsp::clampValue(cv, -kCurveLimit, kCurveLimit);
+}
+
+void bmsp_eg_breakpoint::start() {
+    counter = 0;
+    if (breakpoints[1].timeMs > 1.0f) {
+        // Back to 0 in a few samples first, so that a retrigger does not click.
+        stage = 0;
+        startLevel = output;
+        segmentLength = kRestartRamp;
+        shape = (0.0f - output) / kRestartRamp;
+    } else {
+        stage = 1;
+        startLevel = breakpoints[0].level;
+        segmentLength = breakpoints[1].samples;
+        shape = (breakpoints[1].level - startLevel) / segmentLength;
+    }
+    delta = shape * segmentLength;
+    convex = false;
+    curve.begin(startLevel, delta, 1.0, false, segmentLength);
+}
+
+void bmsp_eg_breakpoint::stop() {
+    startLevel = breakpoints[count - 1].level;
+    stage = -1;
+}
+
+void bmsp_eg_breakpoint::updateSamples(int i) {
+    if (!isIndex(i)) return;
+    const double exact = static_cast<double>(breakpoints[i].timeMs * samplesPerMs);
+    breakpoints[i].samples = bmsp::truncateToInt(exact, 1, kMaxSegmentSamples);
+    if (i == stage) {
+        segmentLength = breakpoints[i].samples;
+        curve.setLength(segmentLength);
+    }
+}
+
+bmsp_breakpoint bmsp_eg_breakpoint::getBreakpoint(int i) const {
+    return isIndex(i) ? breakpoints[i] : bmsp_breakpoint{};
+}
+
+void bmsp_eg_breakpoint::beginCurve(float cv) {
+    // A rising segment uses the negated value, so that one sign bows both ways toward one level.
+    const float c = delta > 0.0f ? -cv : cv;
+    shape = c;
+    convex = c > 0.0f;
+    const double exponent = std::pow(10.0, std::fabs(static_cast<double>(c)));
+    curve.begin(startLevel, delta, exponent, convex, segmentLength);
+}
+
+void bmsp_eg_breakpoint::finishCurvedSegment() {
+    startLevel = breakpoints[stage].level;
+    if (++stage >= count) {
+        stage = -1;
+        return;
+    }
+    segmentLength = breakpoints[stage].samples;
+    delta = breakpoints[stage].level - breakpoints[stage - 1].level;
+    counter = 0;
+    beginCurve(breakpoints[stage - 1].curve);
+}
+
+void bmsp_eg_breakpoint::finishLinearSegment() {
+    startLevel = breakpoints[stage].level;
+    if (++stage >= count) {
+        stage = -1;
+        return;
+    }
+    segmentLength = breakpoints[stage].samples;
+    counter = 0;
+    shape = (breakpoints[stage].level - breakpoints[stage - 1].level) / segmentLength;
+}

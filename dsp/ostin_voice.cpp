@@ -1,0 +1,43 @@
+// The plug-in's percussion voice.
+#include "dsp/ostin_voice.h"
+
+#include "dsp/bmsp_numeric.h"
+
+ostin_voice::ostin_voice() { modulator.setFrequency(carrier.getFrequency()); }
+
+void ostin_voice::setSampleRate(float rate) {
+    if (!bmsp::isValidSampleRate(rate)) return;
+    pandor_voice_pitched::setSampleRate(rate);
+    modulator.setSampleRate(rate);
+}
+
+void ostin_voice::trigger(float velocity) {
+    ampEnvelope.trigger();
+    pitchEnvelope.trigger();
+    gain = velocityGain(velocity);
+}
+
+void ostin_voice::setPitchAmount(float x) {
+    if (bmsp::isFinite(x)) pitchDepth = modulator.getFrequency() * x;
+}
+
+void ostin_voice::setFmFrequency(float ratio) {
+    if (bmsp::isFinite(ratio)) modulator.setFrequency(carrier.getFrequency() * ratio);
+}
+
+void ostin_voice::setFmAmount(float index) {
+    if (bmsp::isFinite(index)) fmDeviation = modulator.getFrequency() * index;
+}
+
+void ostin_voice::setTimbreX(float x) {
+    if (bmsp::isFinite(x)) timbreX = x;
+}
+
+void ostin_voice::setTimbreY(float y) {
+    if (bmsp::isFinite(y)) timbreY = y;
+}
+
+void ostin_voice::reset() {
+    ampEnvelope.stop();
+    pitchEnvelope.stop();
+}

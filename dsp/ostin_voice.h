@@ -1,0 +1,50 @@
+// The plug-in's percussion voice: carrier with pitch sweep, FM modulator, Chebyshev timbre, AM input.
+#pragma once
+
+#include "dsp/pandor_voice_pitched.h"
+
+class ostin_voice final : public pandor_voice_pitched {
+public:
+    // 440 Hz carrier and modulator, both envelopes idle: silent until triggered.
+    ostin_voice();
+
+    // As the pitched voice, then the modulator.
+    void setSampleRate(float rate) override;
+    // Both envelopes restart; the oscillators keep their phases.
+    void trigger(float velocity) override;
+    float nextSample() override { return render(0.0f, 0.0f); }
+    // pitchDepth = modulator frequency * x, with the modulator frequency of this moment.
+    void setPitchAmount(float x) override;
+
+    // Modulator frequency = carrier frequency * ratio, with the carrier frequency of this moment.
+    virtual void setFmFrequency(float ratio);
+    // fmDeviation = modulator frequency * index, with the modulator frequency of this moment.
+    virtual void setFmAmount(float index);
+    // Weights of the second and third Chebyshev polynomials; non-finite values are refused.
+    virtual void setTimbreX(float x);
+    virtual void setTimbreY(float y);
+    // One output sample: fmInput in Hz is added to the carrier, the output is scaled by 1 + amInput.
+    virtual float render(float fmInput, float amInput) {
+        if (ampEnvelope.isDone()) return 0.0f;
+        const float a = ampEnvelope.process(0.0f);
+        const float m = modulator.processFree();
+        const float p = pitchEnvelope.process(0.0f);
+        const float s = carrier.process(p * pitchDepth + (fmDeviation * m * a + fmInput));
+        // T3 turns the full-scale sine into its third harmonic, T2 into its second.
+        const float y = (4.0f * s * s * s - 3.0f * s) * timbreY + (2.0f * s * s - 1.0f) * timbreX + s;
+        return (y * amInput + y) * gain * a;
+    }
+    // Silent at once: both envelopes stop.
+    virtual void reset();
+
+    float getFmDeviation() const { return fmDeviation; }
+    float getTimbreX() const { return timbreX; }
+    float getTimbreY() const { return timbreY; }
+    const bmsp_oscillator_wavetable& getModulator() const { return modulator; }
+
+private:
+    bmsp_oscillator_wavetable modulator;
+    float fmDeviation = 0.0f;
+    float timbreX = 0.0f;
+    float timbreY = 0.0f;
+};
