@@ -41,7 +41,7 @@ Artwork::Artwork(const Typefaces& faces)
     pictures["mixer-page.png"] = PageArt(faces).mixer();
     pictures["mute-button.png"] = controls.toggle(15, 9, "M");
     pictures["solo-button.png"] = controls.toggle(15, 9, "S");
-    pictures["clock-rate.png"] = controls.selector(16, 29, {"1/32", "1/16", "1/8"});
+    pictures["clock-rate.png"] = controls.selector(16, 29, {"1/32", "1/16", "1/8"}, 7);
     pictures["stop-button.png"] = controls.stopButton();
     pictures["play-button.png"] = controls.playButton();
     pictures["delay-page.png"] = PageArt(faces).delay();

@@ -15,7 +15,7 @@ ControlArt::ControlArt(const Typefaces& typefaces) : faces(typefaces) {}
 
 TextStyle ControlArt::labelStyle(int height, bool lit) const
 {
-    const double size = height <= 9 ? 7 : 8;
+    const double size = height <= 10 ? 7 : 8;
     return TextStyle{&faces.condensed, size, lit ? palette::white : palette::caption, 0};
 }
 
@@ -45,7 +45,8 @@ void ControlArt::buttonFace(Canvas& canvas, double y, int width, int height, Fac
 }
 
 std::unique_ptr<Canvas> ControlArt::selector(int width, int stateHeight,
-                                             const std::vector<std::string>& labels) const
+                                             const std::vector<std::string>& labels,
+                                             double fontSize) const
 {
     const int rows = static_cast<int>(labels.size());
     auto strip = std::make_unique<Canvas>(width, stateHeight * rows);
@@ -66,7 +67,9 @@ std::unique_ptr<Canvas> ControlArt::selector(int width, int stateHeight,
             } else if (row > 0 && row - 1 != state) {
                 strip->line(2, top + y0 + 0.5, width - 2, top + y0 + 0.5, rowRule, 1);
             }
-            const TextStyle style = labelStyle(y1 - y0, lit);
+            // The narrow face keeps words like "reset" inside 20 pixels at a legible size.
+            const TextStyle style{&faces.narrow, fontSize, lit ? palette::white : palette::caption,
+                                  0};
             const double baseline = top + y0 + (y1 - y0) / 2.0 + 2.5;
             strip->text(style, width / 2.0, baseline, labels[row], Align::centre);
         }

@@ -14,7 +14,8 @@ public:
 
     // A column of labelled rows; state s lights row s. The strip holds labels.size() states.
     std::unique_ptr<Canvas> selector(int width, int stateHeight,
-                                     const std::vector<std::string>& labels) const;
+                                     const std::vector<std::string>& labels,
+                                     double fontSize = 8) const;
     // Two states, off and lit (a latching button).
     std::unique_ptr<Canvas> toggle(int width, int stateHeight, const std::string& label) const;
     // Two states, up and held (a momentary button).

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -184,7 +185,29 @@ void levelHandle(Canvas& canvas, const Canvas& handle, const Box& b, double valu
     canvas.paint(handle, b.left, y);
 }
 
+// The background with every control's rectangle outlined, to check that the painting lines up.
+bool writeLayoutCheckImpl(const Canvas& background, const std::string& path)
+{
+    using namespace layout;
+    Canvas check(windowWidth, windowHeight);
+    check.paint(background, 0, 0);
+    std::vector<Box> boxes = {tempo, clockRate, clockMode, connectionMode, stop, play, hint,
+                              clearAll, voiceSelect, threshold, pitch, copy, paste, midiOnly,
+                              ampEnvelope, pitchEnvelope, fmPad, timbrePad, fmSend, fmReceive,
+                              ringSend, ringReceive, pageSwitch, display, aboutStrip};
+    for (const Box& b : neurons)
+        boxes.push_back(b);
+    for (const Box& b : boxes)
+        check.strokeRect(b.left, b.top, b.width(), b.height(), rgba(255, 60, 60, 200));
+    return check.writePng(path);
+}
+
 } // namespace
+
+bool Preview::writeLayoutCheck(const std::string& path) const
+{
+    return writeLayoutCheckImpl(art.picture("background.png"), path);
+}
 
 Preview::Preview(const Artwork& artwork, const Typefaces& typefaces)
     : art(artwork), faces(typefaces)
@@ -298,6 +321,7 @@ bool Preview::write(const std::string& resourceDir, const std::string& outDir) c
         const char* names[3] = {"/mockup-mixer.png", "/mockup-delay.png", "/mockup-about.png"};
         ok = mock.writePng(outDir + names[variant]) && ok;
     }
+    ok = writeLayoutCheck(outDir + "/layout-check.png") && ok;
     (void)faces;
     return ok;
 }

@@ -12,6 +12,8 @@ public:
     bool write(const std::string& resourceDir, const std::string& outDir) const;
 
 private:
+    bool writeLayoutCheck(const std::string& path) const;
+
     const Artwork& art;
     const Typefaces& faces;
 };
