@@ -1,19 +1,33 @@
-// Ostin: the effect object a host talks to; owns the parameters and (later) the whole engine.
+// Ostin: the effect object a host talks to; owns the parameters and the whole engine.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "core/MidiOutput.h"
+#include "core/ModulationBuses.h"
+#include "core/NeuronNetwork.h"
+#include "core/OstinEditorLink.h"
+#include "core/OstinProgram.h"
+#include "core/Relaxed.h"
+#include "core/SequencerClock.h"
+#include "core/StereoFxDelay.h"
+#include "dsp/bmsp_smoother_lag_processor.h"
+#include "dsp/ostin_voice.h"
 #include "params/OstinParameterManager.h"
 #include "platform/vst/AudioEffectX.h"
 
 class Ostin : public AudioEffectX {
 public:
+    static constexpr int kVoices = 7;
+    static constexpr int kPrograms = 43;
+    static constexpr int kSubBlock = 16;  // glides, coefficients and level smoothers step per sub-block
+
     explicit Ostin(audioMasterCallback host);
     ~Ostin() override;
 
     // Host-facing operations, in the order of the base's slots.
-    void suspend() override;                     // any thread, processing off
+    void suspend() override;                     // any thread, processing off: silences the engine
     void resume() override;                      // any thread: asks the host for MIDI
     void setSampleRate(float rate) override;     // any thread, processing off
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;  // audio thread
@@ -44,10 +58,76 @@ public:
     // Any thread: the effect's parameter manager (may be null).
     OstinParameterManager* getParameterManager() { return parameters.get(); }
 
+    // Editor thread: voice clipboard; the mixer block of the voice is not copied.
+    void copyVoice(int voice);
+    // Editor thread: applies the clipboard to a voice and reports each value to the host.
+    void pasteVoice(int voice);
+
+    // Any thread: the network's connections, kept in the current program too.
+    bool isConnected(int from, int to) const;
+    void toggleConnection(int from, int to);
+    void clearConnections(bool clearProgram);
+
+    // Editor thread: the editor that shows the engine's state, or null.
+    void setEditorLink(OstinEditorLink* link) { editorLink = link; }
+
 private:
     bool isParameterIndex(int32_t index) const;
 
-    std::unique_ptr<OstinParameterManager> parameters;
+    // Construction.
+    void configureEngine();
+    void loadDefaultPrograms();
 
-    // Engine members (voices, mixer, FX delay, clock, neurons, programs) follow here.
+    // Render loop.
+    void setupClock(int32_t rate);
+    float delayTimeMs(int32_t index, bool synced) const;
+    void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
+    void renderSample(float** outputs, int32_t j);
+    void clockTick(int32_t j);
+    static void sendToHost(void* context, VstEvents* events);
+
+    // Parameter changes.
+    void applyParameter(int32_t index, float value, float plain);
+    void applyVoiceParameter(int voice, int k, float value, float plain);
+    void applyMixerParameter(int voice, int m, float value);
+    void applyGlobalParameter(int32_t index, float value, float plain);
+    void updateVoiceLevel(int voice);
+    void setSoloChannel(int channel);
+    void applyFxLevel();
+
+    // Members in the order the engine is built.
+    std::unique_ptr<OstinParameterManager> parameters;
+    OstinProgram programs[kPrograms];
+    NeuronNetwork network;
+    ostin_voice voices[kVoices];
+    Relaxed<float> fxSend[kVoices];
+    Relaxed<float> amSend[kVoices];
+    Relaxed<float> fmSend[kVoices];
+    Relaxed<float> amReceive[kVoices];
+    Relaxed<float> fmReceive[kVoices];
+    Relaxed<float> panLeft[kVoices];
+    Relaxed<float> panRight[kVoices];
+    Relaxed<float> gateFraction[kVoices];     // MIDI-out note length, fraction of a clock step
+    Relaxed<uint8_t> midiNote[kVoices];
+    Relaxed<uint8_t> midiVelocity[kVoices];
+    MidiOutput midiOut;                       // sent notes and note-off countdowns
+    Relaxed<bool> audible[kVoices];           // not muted and allowed by the solo channel
+    Relaxed<bool> audioEnabled[kVoices];      // MIDI Only is off
+    StereoFxDelay fx;                         // band filter, delay lines and their glides
+    ModulationBuses modulation;               // AM follower and filter, the AM and FM buses
+    bmsp_smoother_lag_processor levelSmoothers[kVoices];
+    bmsp_smoother_lag_processor masterSmoother;
+    bmsp_smoother_lag_processor fxSmoother;
+    SequencerClock clock;                     // clockRunning, clockPosition, lastClockStep
+    Relaxed<int32_t> soloChannel{-1};
+    float voiceClipboard[20] = {};
+    bool clipboardValid = false;
+    Relaxed<bool> leftDelaySynced{false};
+    Relaxed<bool> rightDelaySynced{false};
+    OstinEditorLink* editorLink = nullptr;
+
+    // Smoother values of the current sub-block.
+    float levelNow[kVoices] = {};
+    float masterNow = 0.0f;
+    float fxNow = 0.0f;
 };

@@ -25,11 +25,3 @@ inline bool truncateExact(double x, int32_t& out)
     out = static_cast<int32_t>(x);
     return true;
 }
-
-// A host's normalized parameter value: NaN becomes 0, the rest is clamped to 0..1.
-inline float sanitizeNormalized(float value)
-{
-    if (std::isnan(value) || value < 0.0f)
-        return 0.0f;
-    return value > 1.0f ? 1.0f : value;
-}

@@ -1,0 +1,38 @@
+// The cross-modulation buses: each sample's FM and AM sums, carried to the next sample.
+#pragma once
+
+#include "core/Relaxed.h"
+#include "dsp/bmsp_filter_rbj_low_pass.h"
+#include "dsp/bmsp_smoother_lag_processor.h"
+
+// Audio thread; a program change zeroes the buses from its own thread.
+class ModulationBuses {
+public:
+    ModulationBuses();
+
+    void setSampleRate(float rate);
+    void zero()
+    {
+        amBus = 0.0f;
+        fmBus = 0.0f;
+    }
+
+    float am() const { return amBus; }
+    float fm() const { return fmBus; }
+
+    // The voices' AM sum becomes a smoothed envelope with the sum's sign; the FM sum is a
+    // frequency offset in Hz.
+    void update(float amSum, float fmSum)
+    {
+        const float envelope = amFollower.process(amSum < 0.0f ? -amSum : amSum);
+        const float sign = amSum > 0.001f ? 0.9f : (amSum < -0.001f ? -0.9f : amSum);
+        amBus = amFilter.process(sign * envelope);
+        fmBus = fmSum * 8000.0f;
+    }
+
+private:
+    bmsp_filter_rbj_low_pass amFilter;
+    bmsp_smoother_lag_processor amFollower;
+    Relaxed<float> amBus{0.0f};
+    Relaxed<float> fmBus{0.0f};
+};

@@ -1,0 +1,23 @@
+// Connection editing on behalf of the editor and programs; the current program keeps the bytes.
+#include "core/Ostin.h"
+
+bool Ostin::isConnected(int from, int to) const { return network.isConnected(from, to); }
+
+void Ostin::toggleConnection(int from, int to)
+{
+    switch (network.toggleConnection(from, to)) {
+    case NeuronNetwork::Toggle::added: programs[curProgram].connection(from, to) = 1; break;
+    case NeuronNetwork::Toggle::removed: programs[curProgram].connection(from, to) = 0; break;
+    case NeuronNetwork::Toggle::refused:
+    case NeuronNetwork::Toggle::invalid: break;
+    }
+}
+
+void Ostin::clearConnections(bool clearProgram)
+{
+    network.clearConnections();
+    if (!clearProgram)
+        return;
+    for (uint8_t& byte : programs[curProgram].connections)
+        byte = 0;
+}

@@ -1,0 +1,157 @@
+// Parameter changes: every value is stored in the current program and applied to the engine.
+#include "core/Ostin.h"
+#include "core/SafeConvert.h"
+#include "params/ParameterLayout.h"
+#include "platform/vst/NormalizedValue.h"
+
+using namespace ostin;
+
+namespace {
+constexpr int kMaxThreshold = 6;
+}  // namespace
+
+void Ostin::setParameter(int32_t index, float value)
+{
+    if (!isParameterIndex(index))
+        return;
+    // Chunks and hosts may hand anything; the engine only ever sees 0..1.
+    value = sanitizedNormalized(value);
+    programs[curProgram].values[index] = value;
+    parameters->setNormalized(index, value);
+    applyParameter(index, value, parameters->getPlain(index));
+    if (editorLink != nullptr)
+        editorLink->parameterChanged(index, parameters->getEditorValue(index));
+}
+
+void Ostin::applyParameter(int32_t index, float value, float plain)
+{
+    if (isVoiceParameter(index))
+        applyVoiceParameter(index / kVoiceBlockSize, voiceOffset(index), value, plain);
+    else if (index < kGlobalBase)
+        applyMixerParameter((index - kMixerBase) / kMixerBlockSize, (index - kMixerBase) % kMixerBlockSize, value);
+    else
+        applyGlobalParameter(index, value, plain);
+}
+
+void Ostin::applyVoiceParameter(int v, int k, float value, float plain)
+{
+    ostin_voice& voice = voices[v];
+    const int index = voiceParameter(v, k);
+    switch (k) {
+    case kVoicePitch:
+        voice.setFrequency(parameters->getEngineValue(index));
+        midiNote[v] = static_cast<uint8_t>(truncateClamped(plain, 0, 127, 60));
+        break;
+    case kVoiceThreshold: {
+        const int threshold = truncateClamped(plain, 0, kMaxThreshold, 0);
+        network.neuron(v).setThreshold(threshold);
+        if (editorLink != nullptr)
+            editorLink->showNeuronThreshold(v, threshold);
+        break;
+    }
+    case kVoiceAmpAttackTime: voice.setAmpAttackTime(plain); break;
+    case kVoiceAmpAttackCurve: voice.setAmpAttackCurve(plain); break;
+    case kVoiceAmpDecayTime:
+        voice.setAmpDecayTime(plain);
+        gateFraction[v] = value * 0.98f + 0.01f;
+        break;
+    case kVoiceAmpDecayCurve: voice.setAmpDecayCurve(plain); break;
+    case kVoicePitchAttackTime: voice.setPitchAttackTime(plain); break;
+    case kVoicePitchAttackCurve: voice.setPitchAttackCurve(plain); break;
+    case kVoicePitchDecayTime: voice.setPitchDecayTime(plain); break;
+    case kVoicePitchDecayCurve: voice.setPitchDecayCurve(plain); break;
+    case kVoicePitchAmount: voice.setPitchAmount(plain); break;
+    case kVoiceFmFrequency: voice.setFmFrequency(parameters->getEngineValue(index)); break;
+    case kVoiceFmAmount: voice.setFmAmount(parameters->getEngineValue(index)); break;
+    case kVoiceTimbreX: voice.setTimbreX(value); break;
+    case kVoiceTimbreY: voice.setTimbreY(value); break;
+    case kVoiceMidiOnly: audioEnabled[v] = value != 1.0f; break;
+    case kVoiceFmSend: fmSend[v] = parameters->getEngineValue(index); break;
+    case kVoiceFmReceive: fmReceive[v] = parameters->getEngineValue(index); break;
+    case kVoiceAmSend: amSend[v] = parameters->getEngineValue(index); break;
+    case kVoiceAmReceive: amReceive[v] = parameters->getEngineValue(index); break;
+    default: break;
+    }
+}
+
+void Ostin::applyMixerParameter(int v, int m, float value)
+{
+    switch (m) {
+    case kMixerFxSend: fxSend[v] = parameters->getEngineValue(mixerParameter(v, m)); break;
+    case kMixerPanning:
+        panLeft[v] = 1.0f - value * value;
+        panRight[v] = 1.0f - (1.0f - value) * (1.0f - value);
+        break;
+    case kMixerLevel:
+        updateVoiceLevel(v);
+        midiVelocity[v] = static_cast<uint8_t>(1 + truncateClamped(126.0 * value, 0, 126, 0));
+        break;
+    case kMixerMute: updateVoiceLevel(v); break;
+    default: break;
+    }
+}
+
+void Ostin::applyGlobalParameter(int32_t index, float value, float plain)
+{
+    switch (index) {
+    case kMasterLevel: masterSmoother.setTarget(parameters->getEngineValue(index)); break;
+    case kSoloChannel: setSoloChannel(truncateClamped(plain, -1, kVoices - 1, -1)); break;
+    case kLeftDelaySync:
+        leftDelaySynced = plain == 1.0f;
+        parameters->setTempoSynced(kLeftDelayTime, leftDelaySynced);
+        break;
+    case kRightDelaySync:
+        rightDelaySynced = plain == 1.0f;
+        parameters->setTempoSynced(kRightDelayTime, rightDelaySynced);
+        break;
+    case kDelayFeedback: fx.setFeedback(parameters->getEngineValue(index)); break;
+    case kFxLevel:
+    case kFxMute: applyFxLevel(); break;
+    case kPlayStop:
+        // Only the internal clock obeys Play/Stop; the host's transport drives the others.
+        if (truncateClamped(parameters->getPlain(kClockMode), 0, 2, 0) == SequencerClock::internalMode)
+            clock.setRunning(value > 0.5f);
+        break;
+    default: break;  // read by the render loop once per block
+    }
+}
+
+void Ostin::applyFxLevel()
+{
+    fxSmoother.setTarget(parameters->getEngineValue(kFxMute) * parameters->getEngineValue(kFxLevel));
+}
+
+void Ostin::updateVoiceLevel(int v)
+{
+    const int solo = soloChannel;
+    const bool isAudible = parameters->getPlain(mixerParameter(v, kMixerMute)) != 1.0f && (solo < 0 || solo == v);
+    levelSmoothers[v].setTarget(isAudible ? parameters->getEngineValue(mixerParameter(v, kMixerLevel)) : 0.0f);
+    audible[v] = isAudible;
+}
+
+void Ostin::setSoloChannel(int channel)
+{
+    soloChannel = channel;
+    for (int v = 0; v < kVoices; ++v)
+        updateVoiceLevel(v);
+}
+
+void Ostin::copyVoice(int voice)
+{
+    if (voice < 0 || voice >= kVoices || parameters == nullptr)
+        return;
+    for (int k = 0; k < kVoiceBlockSize; ++k)
+        voiceClipboard[k] = parameters->getNormalized(voiceParameter(voice, k));
+    clipboardValid = true;
+}
+
+void Ostin::pasteVoice(int voice)
+{
+    if (!clipboardValid || voice < 0 || voice >= kVoices)
+        return;
+    for (int k = 0; k < kVoiceBlockSize; ++k) {
+        const int index = voiceParameter(voice, k);
+        setParameter(index, voiceClipboard[k]);
+        callHost(audioMasterAutomate, index, 0, nullptr, voiceClipboard[k]);
+    }
+}

@@ -1,0 +1,125 @@
+// The render loop: clock, voices with cross-modulation, mix, FX delay and the sixteen outputs.
+#include <algorithm>
+#include <cstring>
+
+#include "core/Ostin.h"
+#include "core/SafeConvert.h"
+#include "dsp/shared_sample_rate.h"
+#include "params/ParameterLayout.h"
+
+using namespace ostin;
+
+void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
+{
+    const int32_t rate = truncateClamped(parameters->getEngineValue(kClockRate), 1, 4, 2);
+    const float filterFrequency = parameters->getEngineValue(kFilterFrequency);
+    const float filterWidth = parameters->getEngineValue(kFilterWidth);
+    setupClock(rate);
+    const float leftMs = delayTimeMs(kLeftDelayTime, leftDelaySynced);
+    const float rightMs = delayTimeMs(kRightDelayTime, rightDelaySynced);
+
+    for (int32_t start = 0; start < sampleFrames; start += kSubBlock) {
+        const int32_t end = start + std::min(kSubBlock, sampleFrames - start);
+        startSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
+        for (int32_t j = start; j < end; ++j)
+            renderSample(outputs, j);
+    }
+    if (sampleFrames > 0)
+        for (int k = 0; k < kVoices; ++k)
+            std::memcpy(outputs[2 * k + 3], outputs[2 * k + 2], sizeof(float) * static_cast<size_t>(sampleFrames));
+    clock.finishBlock();
+}
+
+void Ostin::setupClock(int32_t rate)
+{
+    SequencerClock::BlockSettings settings;
+    settings.mode = truncateClamped(parameters->getPlain(kClockMode), 0, 2, 0);
+    settings.rate = rate;
+    settings.tempo = parameters->getPlain(kTempo);
+    settings.samplePeriod = currentSharedSamplePeriod();
+    const VstTimeInfo* hostTime =
+        settings.mode == SequencerClock::internalMode ? nullptr : getTimeInfo(SequencerClock::kTimeRequest);
+    clock.setup(settings, hostTime);
+    if (clock.countsHeld())
+        for (int i = 0; i < kVoices; ++i)
+            network.neuron(i).setCount(0);
+}
+
+float Ostin::delayTimeMs(int32_t index, bool synced) const
+{
+    return synced ? parameters->getEngineValue(index) * clock.getMsPerBeat() : parameters->getPlain(index);
+}
+
+void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
+{
+    fx.updateSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
+    for (int i = 0; i < kVoices; ++i)
+        levelSmoothers[i].step();
+    masterSmoother.step();
+    fxSmoother.step();
+    for (int i = 0; i < kVoices; ++i)
+        levelNow[i] = levelSmoothers[i].value();
+    masterNow = masterSmoother.value();
+    fxNow = fxSmoother.value();
+}
+
+void Ostin::renderSample(float** outputs, int32_t j)
+{
+    if (clock.step())
+        clockTick(j);
+
+    const float fmIn = modulation.fm();
+    const float amIn = modulation.am();
+    float amSum = 0.0f, fmSum = 0.0f, mixL = 0.0f, mixR = 0.0f, fxL = 0.0f, fxR = 0.0f;
+    for (int i = 0; i < kVoices; ++i) {
+        float& own = outputs[2 * i + 2][j];
+        if (!audioEnabled[i]) {
+            own = 0.0f;
+            continue;
+        }
+        const float p = voices[i].render(fmReceive[i] * fmIn, amReceive[i] * amIn);
+        amSum += amSend[i] * p;
+        fmSum += fmSend[i] * p;
+        own = p;
+        const float g = levelNow[i] * p;
+        const float gl = panLeft[i] * g;
+        const float gr = panRight[i] * g;
+        const float send = fxSend[i];
+        mixL += gl;
+        mixR += gr;
+        fxL += gl * send;
+        fxR += gr * send;
+    }
+
+    fx.process(fxL, fxR);
+    outputs[0][j] = (fxNow * fx.returnLeft() + mixL) * masterNow;
+    outputs[1][j] = (fxNow * fx.returnRight() + mixR) * masterNow;
+    modulation.update(amSum, fmSum);
+    midiOut.countDown(j);
+    clock.advance();
+}
+
+void Ostin::clockTick(int32_t j)
+{
+    network.pulseFirst();
+    for (int i = 0; i < kVoices; ++i) {
+        Neuron& neuron = network.neuron(i);
+        if (editorLink != nullptr)
+            editorLink->showNeuronInput(i, neuron.getCount() + 1);
+        if (!neuron.takeFired())
+            continue;
+        if (audioEnabled[i])
+            voices[i].trigger(1.0f);
+        if (audible[i]) {
+            const double length = static_cast<double>(clock.getStepSamples()) * gateFraction[i];
+            midiOut.sendNoteOn(i, j, truncateClamped(length, 0, INT32_MAX, 0), midiNote[i], midiVelocity[i]);
+        }
+        if (editorLink != nullptr)
+            editorLink->flashNeuron(i);
+    }
+}
+
+void Ostin::sendToHost(void* context, VstEvents* events)
+{
+    static_cast<Ostin*>(context)->sendVstEventsToHost(events);
+}

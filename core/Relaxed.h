@@ -1,0 +1,24 @@
+// A value shared between threads and written whole: relaxed atomic loads and stores.
+#pragma once
+
+#include <atomic>
+
+// Engine settings are single values that other threads replace while the audio thread
+// reads them; no ordering is needed, only that no read sees half a write.
+template <typename T>
+class Relaxed {
+public:
+    Relaxed(T initial = T()) : value(initial) {}
+    Relaxed(const Relaxed&) = delete;
+    Relaxed& operator=(const Relaxed&) = delete;
+
+    operator T() const { return value.load(std::memory_order_relaxed); }
+    Relaxed& operator=(T next)
+    {
+        value.store(next, std::memory_order_relaxed);
+        return *this;
+    }
+
+private:
+    std::atomic<T> value;
+};

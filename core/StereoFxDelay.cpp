@@ -1,0 +1,78 @@
+// Set-up and per-sub-block update of the FX delay and its band filter.
+#include "core/StereoFxDelay.h"
+
+#include <initializer_list>
+
+
+namespace {
+
+constexpr float kGlideSeconds = 0.00625f;  // 275 sub-block steps at 44100 Hz
+constexpr float kInitialBandHz = 1000.0f;
+
+float clampedTo(float x, float low, float high) { return !(x > low) ? low : (x > high ? high : x); }
+
+void replanGlide(LinearRamp& ramp)
+{
+    ramp.setRiseTime(ramp.riseTime);
+    ramp.setFallTime(ramp.fallTime);
+}
+
+}  // namespace
+
+StereoFxDelay::StereoFxDelay()
+{
+    for (int side = 0; side < 2; ++side) {
+        bandLowPass[side] = BandSection{};
+        bandHighPass[side] = BandSection{};
+        bandLowPass[side].setLowPass(kInitialBandHz);
+        bandHighPass[side].setHighPass(kInitialBandHz);
+    }
+    delayLeft.setLength(kDelayLength);
+    delayRight.setLength(kDelayLength);
+    for (LinearRamp* ramp : {&delayTimeRampLeft, &delayTimeRampRight, &filterFrequencyRamp}) {
+        *ramp = LinearRamp{};
+        ramp->setGlideTime(kGlideSeconds);
+    }
+}
+
+void StereoFxDelay::setSampleRate(float rate)
+{
+    delayLeft.setSampleRate(rate);
+    delayRight.setSampleRate(rate);
+    replanGlide(delayTimeRampLeft);
+    replanGlide(delayTimeRampRight);
+    replanGlide(filterFrequencyRamp);
+}
+
+void StereoFxDelay::clear()
+{
+    delayLeft.clear();
+    delayRight.clear();
+    // Filter state and the last outputs would otherwise leak a tail into the empty lines.
+    for (int side = 0; side < 2; ++side) {
+        const float lowHz = bandLowPass[side].frequency;
+        const float highHz = bandHighPass[side].frequency;
+        bandLowPass[side] = BandSection{};
+        bandHighPass[side] = BandSection{};
+        bandLowPass[side].setLowPass(lowHz);
+        bandHighPass[side].setHighPass(highHz);
+    }
+    delayOutLeft = 0.0f;
+    delayOutRight = 0.0f;
+}
+
+float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLongestDelayMs); }
+
+void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
+{
+    delayLeft.setDelayMs(delayTimeRampLeft.advance(clampDelayMs(leftMs)));
+    delayRight.setDelayMs(delayTimeRampRight.advance(clampDelayMs(rightMs)));
+    const float centre = filterFrequencyRamp.advance(filterFrequency);
+    const float width = filterWidth >= 1.0f ? filterWidth : 1.0f;
+    const float lowHz = clampedTo(centre * width, 20.0f, 20000.0f);
+    const float highHz = clampedTo(centre / width, 10.0f, 18000.0f);
+    for (int side = 0; side < 2; ++side) {
+        bandLowPass[side].setLowPass(lowHz);
+        bandHighPass[side].setHighPass(highHz);
+    }
+}

@@ -1,0 +1,76 @@
+// The FX return: cubic shaper, band filter and delay line per side, with gliding settings.
+#pragma once
+
+#include "core/Relaxed.h"
+#include "dsp/BandSection.h"
+#include "dsp/LinearRamp.h"
+#include "dsp/bmsp_delay_interp.h"
+
+// Audio thread, except for the feedback gain (any thread) and the set-up calls made while
+// processing is off.
+class StereoFxDelay {
+public:
+    static constexpr int kDelayLength = 96000;  // samples at 44100 Hz, about 2.18 s
+    // The longest delay the lines hold: longer (tempo-synced) times stay at this length
+    // instead of wrapping around the buffer.
+    static constexpr float kLongestDelayMs = (kDelayLength - 4) / 44.1f;
+
+    StereoFxDelay();
+
+    // Sample-rate change, processing off: delay lines keep their durations, glides their times.
+    void setSampleRate(float rate);
+    // Empties the delay lines and the filter and feedback state.
+    void clear();
+
+    void setFeedback(float gain) { delayFeedback = gain; }
+    float getFeedback() const { return delayFeedback; }
+
+    // Once per sub-block: glide the delay times and the filter frequency one step and
+    // recompute the band sections.
+    void updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
+
+    // Once per sample: the FX sends in, the delay-line outputs (the FX return) out.
+    void process(float sendLeft, float sendRight)
+    {
+        delayOutLeft = processSide(0, delayLeft, delayOutLeft, sendLeft);
+        delayOutRight = processSide(1, delayRight, delayOutRight, sendRight);
+    }
+    float returnLeft() const { return delayOutLeft; }
+    float returnRight() const { return delayOutRight; }
+
+    // Settings of the current sub-block.
+    float leftDelayMs() const { return delayTimeRampLeft.output; }
+    float rightDelayMs() const { return delayTimeRampRight.output; }
+    float lowPassFrequency() const { return bandLowPass[0].frequency; }
+    float highPassFrequency() const { return bandHighPass[0].frequency; }
+
+    // 0.45 (3u - u^3) is a soft clipper only up to |u| = 1; beyond, it folds and then
+    // grows as u^3, which would let the feedback loop run away to infinity. The input is
+    // held at the clipper's knee instead.
+    static float shape(float u)
+    {
+        const float x = u > 1.0f ? 1.0f : (u < -1.0f ? -1.0f : u);
+        return 0.45f * (3.0f * x - x * x * x);
+    }
+
+    static float clampDelayMs(float ms);
+
+private:
+    float processSide(int side, bmsp_delay_interp& line, float lastOut, float send)
+    {
+        const float u = lastOut * delayFeedback + send;
+        const float filtered = bandLowPass[side].process(bandHighPass[side].process(shape(u)));
+        return line.process(filtered);
+    }
+
+    BandSection bandLowPass[2];
+    BandSection bandHighPass[2];
+    bmsp_delay_interp delayLeft;
+    bmsp_delay_interp delayRight;
+    LinearRamp delayTimeRampLeft;
+    LinearRamp delayTimeRampRight;
+    LinearRamp filterFrequencyRamp;
+    Relaxed<float> delayFeedback{0.5f};
+    float delayOutLeft = 0.0f;
+    float delayOutRight = 0.0f;
+};

@@ -1,0 +1,172 @@
+// The engine through its own entry points: connections, voice copy and paste, output pairs.
+#include "tests/core/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "params/ParameterLayout.h"
+
+using namespace ostin;
+
+namespace {
+
+constexpr int kFirstNote = 40;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int v = 0; v < kVoiceCount; ++v) {
+            engine.setParameter(voiceParameter(v, kVoicePitch), (kFirstNote + v) / 100.0f);
+            engine.setParameter(voiceParameter(v, kVoiceThreshold), 0.0f);
+            engine.setParameter(mixerParameter(v, kMixerMute), 0.0f);
+        }
+    }
+
+    // Internal clock, 120 bpm, 16th notes, playing.
+    void runInternalClock()
+    {
+        engine.setParameter(kClockMode, 1.0f);
+        engine.setParameter(kTempo, EngineHarness::linear(120, 20, 240));
+        engine.setParameter(kClockRate, 0.5f);
+        engine.setParameter(kPlayStop, 1.0f);
+    }
+
+    std::vector<HarnessMidiEvent> noteOns() const
+    {
+        std::vector<HarnessMidiEvent> on;
+        for (const HarnessMidiEvent& e : engine.midi)
+            if (e.status == 0x90)
+                on.push_back(e);
+        return on;
+    }
+
+    EngineHarness engine;
+};
+
+TEST_F(EngineTest, BranchesFireTogetherInVoiceOrder)
+{
+    engine.effect().toggleConnection(0, 1);
+    engine.effect().toggleConnection(0, 2);
+    runInternalClock();
+    engine.render(12000, 512, 0);
+    const auto on = noteOns();
+    ASSERT_EQ(on.size(), 6u);  // two ticks, three voices each
+    for (size_t tick = 0; tick < 2; ++tick)
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(on[3 * tick + k].note, kFirstNote + static_cast<int>(k));
+            EXPECT_EQ(on[3 * tick + k].sample, on[3 * tick].sample);
+        }
+}
+
+TEST_F(EngineTest, TwoPulsesIntoOneNeuronPlayItsVoiceOnce)
+{
+    Ostin& effect = engine.effect();
+    effect.toggleConnection(0, 1);
+    effect.toggleConnection(0, 2);
+    effect.toggleConnection(1, 3);
+    effect.toggleConnection(2, 3);
+    runInternalClock();
+    engine.render(12000, 512, 0);
+    int voiceThree = 0;
+    for (const HarnessMidiEvent& e : noteOns())
+        voiceThree += e.note == kFirstNote + 3 ? 1 : 0;
+    EXPECT_EQ(voiceThree, 2);
+}
+
+TEST_F(EngineTest, CycleGuardAndProgramBytes)
+{
+    Ostin& effect = engine.effect();
+    struct Step {
+        int from, to;
+        bool connectedAfter;
+    } steps[] = {{0, 1, true}, {1, 2, true}, {2, 0, false}, {2, 1, false},
+                 {3, 4, true}, {4, 3, true}, {0, 3, false}};
+    for (const Step& s : steps) {
+        effect.toggleConnection(s.from, s.to);
+        EXPECT_EQ(effect.isConnected(s.from, s.to), s.connectedAfter) << s.from << " -> " << s.to;
+    }
+    // The program keeps the accepted connections only: rebuilding from it gives the same net.
+    effect.setProgram(1);
+    EXPECT_FALSE(effect.isConnected(0, 1));
+    effect.setProgram(0);
+    for (const Step& s : steps)
+        EXPECT_EQ(effect.isConnected(s.from, s.to), s.connectedAfter) << s.from << " -> " << s.to;
+}
+
+TEST_F(EngineTest, ClearingConnectionsKeepsOrEmptiesTheProgram)
+{
+    Ostin& effect = engine.effect();
+    effect.toggleConnection(0, 1);
+    effect.clearConnections(false);
+    EXPECT_FALSE(effect.isConnected(0, 1));
+    effect.setProgram(0);
+    EXPECT_TRUE(effect.isConnected(0, 1));
+    effect.clearConnections(true);
+    effect.setProgram(0);
+    EXPECT_FALSE(effect.isConnected(0, 1));
+}
+
+TEST_F(EngineTest, PasteOntoItselfReappliesAndReportsTwentyValues)
+{
+    Ostin& effect = engine.effect();
+    for (int k = 0; k < kVoiceBlockSize; ++k)
+        effect.setParameter(voiceParameter(3, k), 0.05f * k);
+    const float before = effect.getParameter(voiceParameter(3, kVoicePitch));
+    effect.copyVoice(3);
+    engine.automation.clear();
+    effect.pasteVoice(3);
+    ASSERT_EQ(engine.automation.size(), 20u);
+    for (int k = 0; k < kVoiceBlockSize; ++k) {
+        EXPECT_EQ(engine.automation[k].index, voiceParameter(3, k));
+        EXPECT_EQ(engine.automation[k].value, effect.getParameter(voiceParameter(3, k)));
+    }
+    EXPECT_EQ(effect.getParameter(voiceParameter(3, kVoicePitch)), before);
+}
+
+TEST_F(EngineTest, PasteCopiesTheVoiceBlockOnly)
+{
+    Ostin& effect = engine.effect();
+    effect.pasteVoice(2);  // nothing copied yet
+    EXPECT_TRUE(engine.automation.empty());
+    effect.setParameter(voiceParameter(1, kVoiceFmAmount), 0.7f);
+    effect.setParameter(mixerParameter(1, kMixerPanning), 0.1f);
+    effect.copyVoice(1);
+    effect.pasteVoice(5);
+    EXPECT_EQ(effect.getParameter(voiceParameter(5, kVoiceFmAmount)), 0.7f);
+    EXPECT_EQ(effect.getParameter(voiceParameter(5, kVoicePitch)), effect.getParameter(voiceParameter(1, kVoicePitch)));
+    EXPECT_NE(effect.getParameter(mixerParameter(5, kMixerPanning)), 0.1f);
+    // Voices outside the range are ignored.
+    engine.automation.clear();
+    effect.copyVoice(-1);
+    effect.pasteVoice(7);
+    EXPECT_TRUE(engine.automation.empty());
+}
+
+TEST_F(EngineTest, EveryVoicePairIsBitIdentical)
+{
+    for (int v = 1; v < kVoiceCount; ++v)
+        engine.effect().toggleConnection(0, v);
+    for (int v = 0; v < kVoiceCount; ++v) {
+        engine.setParameter(voiceParameter(v, kVoiceFmSend), 0.8f);
+        engine.setParameter(voiceParameter(v, kVoiceFmReceive), 0.3f);
+        engine.setParameter(voiceParameter(v, kVoiceAmSend), 0.5f);
+        engine.setParameter(voiceParameter(v, kVoiceAmReceive), 0.5f);
+    }
+    runInternalClock();
+    bool sounded[kVoiceCount] = {};
+    for (int block = 0; block < 20; ++block) {
+        engine.process(997);
+        for (int v = 0; v < kVoiceCount; ++v) {
+            const float* own = engine.output(2 * v + 2);
+            EXPECT_EQ(std::memcmp(own, engine.output(2 * v + 3), sizeof(float) * 997), 0) << "voice " << v;
+            for (int j = 0; j < 997; ++j)
+                sounded[v] = sounded[v] || own[j] != 0.0f;
+        }
+    }
+    for (int v = 0; v < kVoiceCount; ++v)
+        EXPECT_TRUE(sounded[v]) << "voice " << v;
+}
+
+}  // namespace
