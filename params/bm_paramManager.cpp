@@ -54,6 +54,9 @@ int floorDivide(int a, int b)
 }
 } // namespace
 
+// Values are written by host and editor threads and read by the audio thread: whole, never torn, no lock.
+static_assert(std::atomic<float>::is_always_lock_free, "parameter values need lock-free atomics");
+
 struct bm_paramManager::Entry
 {
     std::atomic<float> normalized{0.0f};

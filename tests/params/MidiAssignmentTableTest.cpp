@@ -106,33 +106,33 @@ TEST(MidiAssignmentTable, ARangeStaysValidWhileTheTableIsEdited)
 }
 
 // Two writers (editor learn and audio-thread learn) and a reader (onController) at once. Each writer
-// owns a band of parameters; at the end both bands must be fully present, so no edit was lost, and
-// every read must have seen a consistent table.
+// adds its own run of parameters to its own controller, so at the end both runs must be complete and in
+// order: a lost edit shows as a gap. Churn on shared controllers adds removals. Every read must see one
+// consistent table.
 TEST(MidiAssignmentTable, ConcurrentWritersAndReader)
 {
     MidiAssignmentTable table;
-    constexpr int kRounds = 2000;
-    constexpr int kControllers = 8;
+    constexpr int kRounds = 1500;
+    constexpr int kSharedControllers = 8;
     std::atomic<bool> writing{true};
     std::atomic<long> inconsistent{0};
     std::atomic<long> reads{0};
 
-    auto writer = [&](int firstParameter) {
+    auto writer = [&](int ownController, int firstParameter) {
         for (int round = 0; round < kRounds; ++round)
         {
-            const int parameter = firstParameter + round % 10;
-            table.assign(round % kControllers, parameter);
+            table.assign(ownController, firstParameter + round);
+            const int churn = firstParameter + 100000 + round % 10;
+            table.assign(round % kSharedControllers, churn);
             if (round % 3 == 0)
-                table.removeParameter(parameter);
+                table.removeParameter(churn);
         }
-        for (int i = 0; i < 10; ++i)
-            table.assign(kControllers + i % 2, firstParameter + i);
     };
 
     std::thread reader([&] {
         while (writing.load())
         {
-            for (int c = 0; c < kControllers + 2; ++c)
+            for (int c = 0; c < kSharedControllers + 2; ++c)
             {
                 std::set<int> parameters;
                 for (const MidiAssignment& a : table.parametersOf(c))
@@ -142,8 +142,8 @@ TEST(MidiAssignmentTable, ConcurrentWritersAndReader)
             ++reads;
         }
     });
-    std::thread first(writer, 0);
-    std::thread second(writer, 100);
+    std::thread first(writer, kSharedControllers, 0);
+    std::thread second(writer, kSharedControllers + 1, 10000);
     first.join();
     second.join();
     writing.store(false);
@@ -151,16 +151,12 @@ TEST(MidiAssignmentTable, ConcurrentWritersAndReader)
 
     EXPECT_EQ(0, inconsistent.load());
     EXPECT_GT(reads.load(), 0);
-    for (int i = 0; i < 10; ++i)
+    for (int w = 0; w < 2; ++w)
     {
-        const auto hasPair = [&](int controller, int parameter) {
-            for (const MidiAssignment& a : table.parametersOf(controller))
-                if (a.parameter == parameter)
-                    return true;
-            return false;
-        };
-        EXPECT_TRUE(hasPair(kControllers + i % 2, i)) << i;
-        EXPECT_TRUE(hasPair(kControllers + i % 2, 100 + i)) << i;
+        std::vector<int> expected;
+        for (int round = 0; round < kRounds; ++round)
+            expected.push_back(w * 10000 + round);
+        EXPECT_EQ(expected, parametersOf(table, kSharedControllers + w)) << "writer " << w;
     }
 }
 } // namespace

@@ -184,6 +184,7 @@ TEST_F(MidiAssignmentsFile, HandEditedGarbageIsSkippedLineByLine)
               "99999999999999999999 7\n"
               "12 99999999999999999999\n"
               "12 200\n"
+              "12 128\n"
               "12 -5\n"
               "183 7\n"
               "-1 7\n"

@@ -18,19 +18,19 @@ class OstinTable : public ::testing::Test
 protected:
     std::string name(int index, int length)
     {
-        char text[64] = {};
+        char text[80] = {};
         params.getName(index, text, length);
         return text;
     }
     std::string label(int index, int length = 8)
     {
-        char text[64] = {};
+        char text[80] = {};
         params.getLabel(index, text, length);
         return text;
     }
     std::string display(int index, int length = 8)
     {
-        char text[64] = {};
+        char text[80] = {};
         params.getDisplay(index, text, length);
         return text;
     }
