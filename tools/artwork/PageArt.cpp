@@ -93,7 +93,6 @@ std::unique_ptr<Canvas> PageArt::delay() const
     page->text(styles.label, width.left, width.bottom + 10, "Filter Width");
     column(*page, masterLevel.centreX(), "Return");
     levelFrame(*page, masterLevel);
-    page->line(4, 16.5, grid.left - 6, 16.5, palette::gridLine, 1);
     page->line(grid.right + 6, 16.5, page->width() - 4, 16.5, palette::gridLine, 1);
     const double split = masterLevel.left - 14 - originX + 0.5;
     page->line(split, 20, split, page->height() - 5, palette::gridLine, 1);
