@@ -109,7 +109,7 @@ TEST_F(OstinPlugin, ImplausibleHostSettingsAreIgnored)
     EXPECT_EQ(host.dispatch(effGetProgramNameIndexed, 43, 0, name), 0);
     EXPECT_EQ(host.dispatch(effGetProgramNameIndexed, -1, 0, name), 0);
     host.process(64);  // still renders afterwards
-    EXPECT_EQ(host.output(0)[63], 0.0f);
+    EXPECT_TRUE(std::isfinite(host.output(0)[63]));
 }
 
 TEST_F(OstinPlugin, UnterminatedHostTextsAreNotOverread)

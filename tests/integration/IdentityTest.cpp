@@ -1,5 +1,6 @@
 // What a host learns about Ostin: numbers, texts, capabilities, output pins, the entry's checks.
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "tests/integration/OstinPluginFixture.h"
@@ -122,13 +123,17 @@ TEST_F(OstinPlugin, ResumeAsksTheHostForMidi)
     EXPECT_EQ(host.callCount(audioMasterWantMidi), 1);
 }
 
-TEST_F(OstinPlugin, ProcessingWritesSilenceToEverySample)
+TEST_F(OstinPlugin, ProcessingWritesEverySampleOfEveryOutput)
 {
-    host.process(512);
-    ASSERT_EQ(host.outputCount(), kOutputs);
-    for (int32_t channel = 0; channel < kOutputs; ++channel)
-        for (int32_t frame = 0; frame < 512; ++frame)
-            ASSERT_EQ(host.output(channel)[frame], 0.0f) << "channel " << channel << " frame " << frame;
+    // The host fills its buffers with NaN first: any sample left unwritten shows.
+    for (int32_t frames : {1, 17, 512}) {
+        host.process(frames);
+        ASSERT_EQ(host.outputCount(), kOutputs);
+        for (int32_t channel = 0; channel < kOutputs; ++channel)
+            for (int32_t frame = 0; frame < frames; ++frame)
+                ASSERT_TRUE(std::isfinite(host.output(channel)[frame]))
+                    << "channel " << channel << " frame " << frame << " of " << frames;
+    }
 }
 
 TEST(OstinEntry, AHostAnsweringVersionZeroGetsNothing)
