@@ -17,7 +17,7 @@ void bmsp_delay_interp::setDelayFractional(float samples) {
     const double longest = length > 3 ? length - 2 : 1;
     if (d > longest) d = longest;
     const int whole = static_cast<int>(d);
-    delaySamples = whole;
+    delaySamples = whole < length ? whole : length - 1;
     weight = static_cast<float>(1.0 - (d - whole));
     readIndex = wrapIndex(static_cast<long long>(writeIndex) - (whole + 1));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dsp/bmsp_delay.h"
+#include "dsp/bmsp_numeric.h"
 
 class bmsp_delay_interp final : public bmsp_delay {
 public:
@@ -10,7 +11,8 @@ public:
         if (++writeIndex >= length) writeIndex = 0;
         const float older = (1.0f - weight) * buffer[readIndex];
         if (++readIndex >= length) readIndex = 0;
-        return weight * buffer[readIndex] + older;
+        // Weighting two tiny samples can give a denormal number, which a feedback loop would keep.
+        return bmsp::flushDenormal(weight * buffer[readIndex] + older);
     }
     void setDelayMs(float ms) override;
 

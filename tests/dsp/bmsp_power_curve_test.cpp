@@ -1,0 +1,79 @@
+// Curved envelope segments against the exact power formula computed in double.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dsp/bmsp_eg_breakpoint_ar.h"
+#include "dsp/bmsp_power_curve.h"
+
+namespace {
+
+// The segment shape as defined, in double: L0 + delta * shaped(t).
+double referenceLevel(double l0, double l1, double cv, int n, int length) {
+    const double delta = l1 - l0;
+    const double c = delta > 0.0 ? -cv : cv;
+    const double t = static_cast<double>(n) / length;
+    const double shaped = c > 0.0 ? std::pow(t, std::pow(10.0, c)) : 1.0 - std::pow(1.0 - t, std::pow(10.0, -c));
+    return l0 + delta * shaped;
+}
+
+// Largest difference over an attack (0 -> 1) and a decay (1 -> 0) of `length` samples each.
+double worstError(float curve, int length) {
+    bmsp_eg_breakpoint_ar envelope;
+    envelope.setSampleRate(1000.0f); // one sample per millisecond
+    envelope.setAttackTime(static_cast<float>(length));
+    envelope.setDecayTime(static_cast<float>(length));
+    envelope.setAttackCurve(curve);
+    envelope.setDecayCurve(curve);
+    envelope.trigger();
+    const bool ramp = length > 1;
+    if (ramp)
+        for (int i = 0; i < 5; ++i) envelope.process(0.0f);
+    double worst = 0.0;
+    for (int n = 0; n < length; ++n)
+        worst = std::max(worst, std::fabs(envelope.process(0.0f) - referenceLevel(0.0, 1.0, curve, n, length)));
+    for (int n = 0; n < length; ++n)
+        worst = std::max(worst, std::fabs(envelope.process(0.0f) - referenceLevel(1.0, 0.0, curve, n, length)));
+    EXPECT_TRUE(envelope.isDone());
+    return worst;
+}
+
+} // namespace
+
+TEST(BmspPowerCurve, MatchesTheExactFormulaForAllCurvesAndShortSegments) {
+    for (int length : {1, 2, 3, 5, 7, 16, 88, 129, 441, 1000, 4410}) {
+        for (int step = -20; step <= 20; ++step) {
+            const float curve = step * 0.05f;
+            EXPECT_LT(worstError(curve, length), 1e-6) << "curve " << curve << ", " << length << " samples";
+        }
+        for (float curve : {-0.001f, 0.001f, -0.0301f, 0.0301f, -0.7781f, 0.7781f}) // exponents near 1, 2, 6
+            EXPECT_LT(worstError(curve, length), 1e-6) << "curve " << curve << ", " << length << " samples";
+    }
+}
+
+TEST(BmspPowerCurve, MatchesTheExactFormulaOverLongSegments) {
+    // 2000 ms at 192 kHz is 384000 samples: no error may build up along the way.
+    for (int length : {44100, 96001, 384000})
+        for (float curve : {-1.0f, -0.5f, -0.1f, 0.0f, 0.25f, 0.5f, 1.0f})
+            EXPECT_LT(worstError(curve, length), 1e-6) << "curve " << curve << ", " << length << " samples";
+}
+
+TEST(BmspPowerCurve, ArbitraryLevelsAndOutOfRangeSamples) {
+    bmsp_power_curve curve;
+    curve.begin(-0.25f, 0.75f, std::pow(10.0, 0.3), true, 1000);
+    for (int n = 0; n <= 1000; ++n)
+        EXPECT_NEAR(curve.valueAt(n), -0.25 + 0.75 * std::pow(n / 1000.0, std::pow(10.0, 0.3)), 1e-6) << n;
+    EXPECT_FLOAT_EQ(curve.valueAt(5000), 0.5f); // clamped to the end
+    EXPECT_FLOAT_EQ(curve.valueAt(-3), -0.25f);
+}
+
+TEST(BmspPowerCurve, LengthChangeMidwayFollowsTheNewLength) {
+    bmsp_power_curve curve;
+    const double p = std::pow(10.0, 0.8);
+    curve.begin(1.0f, -1.0f, p, false, 2000);
+    for (int n = 0; n < 700; ++n) curve.valueAt(n);
+    curve.setLength(900);
+    for (int n = 700; n <= 900; ++n) EXPECT_NEAR(curve.valueAt(n), std::pow(1.0 - n / 900.0, p), 1e-6) << n;
+}
