@@ -28,12 +28,13 @@ Ostin::Ostin(audioMasterCallback host)
     setNumOutputs(ostin::kOutputCount);
     setUniqueID(ostin::kUniqueId);
     parameters = std::make_unique<OstinParameterManager>();
+    loadMidiAssignmentTable();
     if (AEffEditor* created = createOstinEditor(this))
         setEditor(created);
     configureEngine();
     if (host != nullptr)
         midiOut.setSender(&Ostin::sendToHost, this);
-    loadDefaultPrograms();
+    loadFactoryBank();
     setProgram(0);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/HostMidiEvents.h"
 #include "core/MidiOutput.h"
 #include "core/ModulationBuses.h"
 #include "core/NeuronNetwork.h"
@@ -14,6 +15,7 @@
 #include "core/StereoFxDelay.h"
 #include "dsp/bmsp_smoother_lag_processor.h"
 #include "dsp/ostin_voice.h"
+#include "params/MidiAssignmentTable.h"
 #include "params/OstinParameterManager.h"
 #include "platform/vst/AudioEffectX.h"
 
@@ -68,6 +70,10 @@ public:
     void toggleConnection(int from, int to);
     void clearConnections(bool clearProgram);
 
+    // Editor thread: arms a parameter for controller learn; the armed one again forgets its
+    // controllers.
+    void startMidiLearn(int32_t index);
+
     // Editor thread: the editor that shows the engine's state, or null.
     void setEditorLink(OstinEditorLink* link) { editorLink = link; }
 
@@ -76,7 +82,8 @@ private:
 
     // Construction.
     void configureEngine();
-    void loadDefaultPrograms();
+    void loadFactoryBank();
+    void loadMidiAssignmentTable();
 
     // Render loop.
     void setupClock(int32_t rate);
@@ -85,6 +92,15 @@ private:
     void renderSample(float** outputs, int32_t j);
     void clockTick(int32_t j);
     static void sendToHost(void* context, VstEvents* events);
+
+    // MIDI input and controller learn.
+    void receiveMidi(const MidiMessage& message);
+    void playKey(uint8_t note, uint8_t velocity);
+    void onController(uint8_t controller, uint8_t value);
+    void saveMidiAssignmentTable();
+
+    // Program changes.
+    void reapplyPitchAmounts();
 
     // Parameter changes.
     void applyParameter(int32_t index, float value, float plain);
@@ -96,6 +112,9 @@ private:
     void applyFxLevel();
 
     // Members in the order the engine is built.
+    MidiAssignmentTable midiAssignments;      // controller -> parameters, from the assignments file
+    Relaxed<int32_t> learning{0};             // controller learn armed
+    Relaxed<int32_t> learnParameter{0};       // the parameter a learn assigns
     std::unique_ptr<OstinParameterManager> parameters;
     OstinProgram programs[kPrograms];
     NeuronNetwork network;

@@ -1,10 +1,10 @@
-// Program selection and names. Until the factory bank arrives every program is the Init kit.
+// The program bank: the factory programs, program selection, names and the state chunks.
 #include <cstdio>
 #include <cstring>
 
+#include "core/FactoryBank.h"
 #include "core/Ostin.h"
-#include "core/OstinIdentity.h"
-#include "core/SafeConvert.h"
+#include "core/ProgramRepair.h"
 #include "params/ParameterLayout.h"
 #include "platform/vst/VstText.h"
 
@@ -12,36 +12,29 @@ using namespace ostin;
 
 namespace {
 
-// The Init kit: seven identical voices, voice 0 muted in the mix, no connections.
-constexpr float kInitVoice[kVoiceBlockSize] = {0.484f,     0.06666667f, 0.1f,  0.25f, 0.2134831f,
-                                               0.0000002384f, 0.0f,     0.25f, 0.1959799f, 0.25f};
-constexpr float kInitMixer[kMixerBlockSize] = {0.0f, 0.5f, 0.9f, 0.0f};
-constexpr float kInitGlobals[kParameterCount - kGlobalBase] = {
-    1.0f, 0.0f, 0.4666667f, 0.5333334f, 1.0f, 1.0f, 0.7327586f, 0.4915254f,
-    0.8f, 1.0f, 0.0f,       0.4545455f, 0.0f, 0.0f, 0.5f};
+constexpr int32_t kProgramChunkBytes = static_cast<int32_t>(sizeof(OstinProgram));
+constexpr int32_t kBankChunkBytes = kProgramChunkBytes * Ostin::kPrograms;
+static_assert(kProgramChunkBytes == 836 && kBankChunkBytes == 35948, "chunk sizes are what hosts stored");
 
-void fillInitKit(OstinProgram& program)
+void copyFactoryProgram(const FactoryProgram& factory, OstinProgram& record)
 {
-    for (int v = 0; v < kVoiceCount; ++v) {
-        for (int k = 0; k < kVoiceBlockSize; ++k)
-            program.values[voiceParameter(v, k)] = kInitVoice[k];
-        for (int m = 0; m < kMixerBlockSize; ++m)
-            program.values[mixerParameter(v, m)] = kInitMixer[m];
-    }
-    program.values[mixerParameter(0, kMixerMute)] = 1.0f;
-    for (int g = kGlobalBase; g < kParameterCount; ++g)
-        program.values[g] = kInitGlobals[g - kGlobalBase];
+    std::memset(&record, 0, sizeof record);
+    std::memcpy(record.name, factory.name, sizeof record.name);
+    record.name[OstinProgram::kNameSize - 1] = 0;
+    std::memcpy(record.values, factory.values, sizeof record.values);
+    for (int i = 0; i < OstinProgram::kNeurons * OstinProgram::kNeurons; ++i)
+        record.connections[i] = factory.connections[i] == 1 ? 1 : 0;
+    for (int i = 0; i < OstinProgram::kNeurons; ++i)
+        record.counts[i] = factory.counts[i];
 }
-
-// Restored counts beyond any threshold would only overflow the next pulses.
-int32_t restoredCount(int32_t count) { return count < 0 ? 0 : (count > 6 ? 6 : count); }
 
 }  // namespace
 
-void Ostin::loadDefaultPrograms()
+void Ostin::loadFactoryBank()
 {
-    for (OstinProgram& program : programs)
-        fillInitKit(program);
+    for (int p = 0; p < kPrograms; ++p)
+        if (const FactoryProgram* factory = factoryProgram(p))
+            copyFactoryProgram(*factory, programs[p]);
 }
 
 void Ostin::setProgram(int32_t program)
@@ -57,9 +50,10 @@ void Ostin::setProgram(int32_t program)
     OstinProgram& record = programs[program];
     for (int32_t index = 0; index < kParameterCount; ++index)
         setParameter(index, record.values[index]);
+    reapplyPitchAmounts();
     clearConnections(false);
     for (int a = 0; a < kVoices; ++a) {
-        const int32_t count = restoredCount(record.counts[a]);
+        const int32_t count = repairedCount(record.counts[a]);
         network.neuron(a).setCount(count);
         if (editorLink != nullptr)
             editorLink->showNeuronInput(a, count + 1);
@@ -71,6 +65,18 @@ void Ostin::setProgram(int32_t program)
     }
     if (editorLink != nullptr)
         editorLink->programChanged();
+}
+
+// A voice's sweep depth is taken from its modulator frequency when Pitch Amount is set,
+// and the FM Frequency that sets the modulator comes after it: pushed once, the depth
+// would follow the program selected before. Applied again, a program sounds the same
+// whatever came before it, and a restored chunk sounds as it did when it was saved.
+void Ostin::reapplyPitchAmounts()
+{
+    for (int v = 0; v < kVoices; ++v) {
+        const int32_t index = voiceParameter(v, kVoicePitchAmount);
+        applyParameter(index, parameters->getNormalized(index), parameters->getPlain(index));
+    }
 }
 
 void Ostin::setProgramName(const char* name)
@@ -102,11 +108,29 @@ bool Ostin::getProgramNameIndexed(int32_t, int32_t index, char* text)
     return true;
 }
 
-int32_t Ostin::getChunk(void** data, bool)
+// The records themselves are the chunks: values and connections are live, counts are
+// those saved at the last program change.
+int32_t Ostin::getChunk(void** data, bool isPreset)
 {
-    if (data != nullptr)
-        *data = nullptr;
-    return 0;
+    if (data == nullptr)
+        return 0;
+    if (isPreset) {
+        *data = &programs[curProgram];
+        return kProgramChunkBytes;
+    }
+    *data = programs;
+    return kBankChunkBytes;
 }
 
-int32_t Ostin::setChunk(void*, int32_t, bool) { return 0; }
+int32_t Ostin::setChunk(void* data, int32_t byteSize, bool isPreset)
+{
+    if (data == nullptr || byteSize != (isPreset ? kProgramChunkBytes : kBankChunkBytes))
+        return 0;
+    OstinProgram* first = isPreset ? &programs[curProgram] : programs;
+    // Hosts may hand back the very memory getChunk gave them.
+    std::memmove(first, data, static_cast<std::size_t>(byteSize));
+    for (int32_t i = 0; i < byteSize / kProgramChunkBytes; ++i)
+        repairRestoredProgram(first[i]);
+    setProgram(curProgram);
+    return 1;
+}
