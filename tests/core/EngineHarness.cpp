@@ -19,6 +19,8 @@ EngineHarness::EngineHarness(int32_t maxBlock) : maxFrames(maxBlock)
         outputPointers.push_back(channel.data());
     plugin->setSampleRate(44100.0f);
     plugin->resume();
+    // Factory program 42, the Init kit: seven equal voices, voice 0 muted, no connections.
+    plugin->setProgram(kInitProgram);
 }
 
 EngineHarness::~EngineHarness() { plugin->suspend(); }

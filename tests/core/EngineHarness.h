@@ -23,6 +23,7 @@ struct HarnessAutomation {
 class EngineHarness {
 public:
     static constexpr int kOutputs = 16;
+    static constexpr int kInitProgram = 41;
 
     explicit EngineHarness(int32_t maxBlock = 4096);
     ~EngineHarness();

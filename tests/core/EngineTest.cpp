@@ -88,9 +88,9 @@ TEST_F(EngineTest, CycleGuardAndProgramBytes)
         EXPECT_EQ(effect.isConnected(s.from, s.to), s.connectedAfter) << s.from << " -> " << s.to;
     }
     // The program keeps the accepted connections only: rebuilding from it gives the same net.
-    effect.setProgram(1);
+    effect.setProgram(EngineHarness::kInitProgram + 1);
     EXPECT_FALSE(effect.isConnected(0, 1));
-    effect.setProgram(0);
+    effect.setProgram(EngineHarness::kInitProgram);
     for (const Step& s : steps)
         EXPECT_EQ(effect.isConnected(s.from, s.to), s.connectedAfter) << s.from << " -> " << s.to;
 }
@@ -101,10 +101,10 @@ TEST_F(EngineTest, ClearingConnectionsKeepsOrEmptiesTheProgram)
     effect.toggleConnection(0, 1);
     effect.clearConnections(false);
     EXPECT_FALSE(effect.isConnected(0, 1));
-    effect.setProgram(0);
+    effect.setProgram(EngineHarness::kInitProgram);
     EXPECT_TRUE(effect.isConnected(0, 1));
     effect.clearConnections(true);
-    effect.setProgram(0);
+    effect.setProgram(EngineHarness::kInitProgram);
     EXPECT_FALSE(effect.isConnected(0, 1));
 }
 

@@ -1,0 +1,127 @@
+// The render loop through the built plug-in: sub-blocks, silence, output pairs, MIDI Only,
+// mute and solo on the voices' own outputs.
+#include "tests/integration/EngineHostTest.h"
+
+#include <cstring>
+
+using namespace ostin;
+
+namespace {
+
+class RenderLoopTest : public EngineHostTest {
+protected:
+    // Voice 0 plays alone: the host's transport ticks once at the first sample and stops.
+    void playVoiceZeroOnce()
+    {
+        set(mixerParameter(0, kMixerMute), 0.0f);
+        useHostClock(0, 1.0, 120.0, true);
+    }
+    void stopHost() { hostTime(1.0, 120.0, false); }
+};
+
+TEST_F(RenderLoopTest, BlockOfFortyRunsAsSixteenSixteenEight)
+{
+    playVoiceZeroOnce();
+    const Channels out = render(40, 40);
+    // Mix over voice output is level x pan x master: the smoothers step once per sub-block.
+    auto ratio = [&](int j) { return out[0][j] / static_cast<double>(out[2][j]); };
+    const int starts[] = {0, 16, 32, 40};
+    double previous = 0.0;
+    for (int s = 0; s < 3; ++s) {
+        int first = starts[s];
+        while (out[2][first] == 0.0f)  // the attack may start from exactly 0
+            ++first;
+        ASSERT_LT(first, starts[s + 1] - 1);
+        for (int j = first; j < starts[s + 1]; ++j)
+            EXPECT_NEAR(ratio(j), ratio(first), 1e-6 * ratio(first)) << j;
+        EXPECT_GT(ratio(first), previous * 1.01) << "sub-block " << s;
+        previous = ratio(first);
+    }
+}
+
+TEST_F(RenderLoopTest, AllOutputsExactlyZeroBeforeAnyTrigger)
+{
+    const struct {
+        const char* what;
+        int mode;
+        bool withHost;
+    } cases[] = {{"host clock, no time", 0, false}, {"host clock stopped", 1, true}, {"internal clock stopped", 2, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(load());
+        set(kClockMode, clockMode(c.mode));
+        if (c.withHost)
+            hostTime(3.0, 120.0, false);
+        else
+            host.clearTimeInfo();
+        const Channels out = render(8192, 512);
+        for (int channel = 0; channel < 16; ++channel)
+            EXPECT_TRUE(allZero(out[channel])) << c.what << ", output " << channel;
+        EXPECT_TRUE(midiOut().empty()) << c.what;
+    }
+}
+
+TEST_F(RenderLoopTest, SecondOutputOfEachPairIsBitIdentical)
+{
+    playVoiceZeroOnce();
+    set(voiceParameter(0, kVoiceTimbreX), 0.6f);
+    set(voiceParameter(0, kVoiceFmAmount), 0.4f);
+    for (int block = 0; block < 10; ++block) {
+        host.process(333);
+        for (int k = 0; k < kVoiceCount; ++k)
+            EXPECT_EQ(std::memcmp(host.output(2 * k + 2), host.output(2 * k + 3), 333 * sizeof(float)), 0)
+                << "voice " << k << ", block " << block;
+        stopHost();
+    }
+}
+
+// While MIDI Only is on the voice writes zeros and its envelopes stand still: switched off
+// again it carries on exactly where it stopped.
+TEST_F(RenderLoopTest, MidiOnlyVoiceIsSilentAndDoesNotAdvance)
+{
+    playVoiceZeroOnce();
+    host.process(1000);
+    stopHost();
+    const Channels reference = render(1000, 500);
+
+    ASSERT_TRUE(load());
+    playVoiceZeroOnce();
+    host.process(1000);
+    stopHost();
+    set(voiceParameter(0, kVoiceMidiOnly), 1.0f);
+    const Channels held = render(700, 350);
+    for (int channel : {0, 1, 2, 3})
+        EXPECT_TRUE(allZero(held[channel])) << "output " << channel;
+    set(voiceParameter(0, kVoiceMidiOnly), 0.0f);
+    const Channels resumed = render(1000, 500);
+    EXPECT_EQ(std::memcmp(resumed[2].data(), reference[2].data(), 1000 * sizeof(float)), 0);
+    EXPECT_GT(peak(resumed[2]), 0.01);
+}
+
+TEST_F(RenderLoopTest, MutedOrSoloedOutVoiceStillSoundsOnItsOwnPair)
+{
+    playVoiceZeroOnce();
+    host.process(64);
+    stopHost();
+    const Channels reference = render(4000, 500);
+    ASSERT_GT(peak(reference[0]), 0.01);
+
+    const struct {
+        const char* what;
+        int index;
+        float value;
+    } cases[] = {{"muted", mixerParameter(0, kMixerMute), 1.0f}, {"soloed out", kSoloChannel, solo(4)}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(load());
+        playVoiceZeroOnce();
+        set(c.index, c.value);
+        host.process(64);
+        stopHost();
+        const Channels out = render(4000, 500);
+        EXPECT_EQ(std::memcmp(out[2].data(), reference[2].data(), 4000 * sizeof(float)), 0) << c.what;
+        EXPECT_TRUE(allZero(out[0])) << c.what;
+        EXPECT_TRUE(allZero(out[1])) << c.what;
+        EXPECT_TRUE(noteOns().empty()) << c.what;
+    }
+}
+
+}  // namespace
