@@ -7,6 +7,7 @@
 
 #include "params/ParameterLayout.h"
 #include "tools/host/TestHost.h"
+#include "tools/render/AllProgramsRender.h"
 #include "tools/render/PluginInfoPrinter.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/RenderReport.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
     }
     if (options.pluginPath.empty())
         options.pluginPath = defaultPluginPath(argc > 0 ? argv[0] : nullptr);
+    if (!options.allProgramsDir.empty())
+        return AllProgramsRender(options, options.pluginPath).run(std::cout, std::cerr) ? 0 : kExitFailure;
 
     TestHost host;
     host.answers().sampleRate = options.sampleRate;

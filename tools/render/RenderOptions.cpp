@@ -103,6 +103,7 @@ void RenderOptions::describe(CommandLine& commandLine)
     describeRendering(commandLine);
     describeClock(commandLine);
     describeOutputs(commandLine);
+    describeBatch(commandLine);
     commandLine.addFlag("--help", "print this text", [this] { help = true; });
 }
 
@@ -203,7 +204,9 @@ std::string RenderOptions::validate() const
         return "--stop-at-bar must come after --start-bar";
     if (loopToBar > 0 && loopToBar <= startBar)
         return "--loop must end after --start-bar";
-    if (allOutputs && wavPath.empty())
+    if (!allProgramsDir.empty() && (program >= 0 || !wavPath.empty() || !midiPath.empty()))
+        return "--all-programs names its own programs and files: leave out --program, --out and --midi-out";
+    if (allOutputs && wavPath.empty() && allProgramsDir.empty())
         return "--all-outputs needs --out";
     return {};
 }

@@ -32,6 +32,7 @@ struct RenderOptions {
     WavSampleFormat wavFormat = WavSampleFormat::Float32;
     std::string midiPath;
     bool progress = false;
+    std::string allProgramsDir;  // non-empty: render every program into this folder
 
     // Registers every option of ostin-render with the parser, writing into this object.
     void describe(CommandLine& commandLine);
@@ -42,4 +43,5 @@ private:
     void describeRendering(CommandLine& commandLine);
     void describeClock(CommandLine& commandLine);
     void describeOutputs(CommandLine& commandLine);
+    void describeBatch(CommandLine& commandLine);
 };
