@@ -14,13 +14,13 @@ namespace {
 // A sine kick: the FM ratio only sets how far the pitch sweep reaches (index 0).
 constexpr KitVoice kick(double note, double decayMs)
 {
-    return KitVoice{}.note(note).amp(0.4, decayMs).ampCurves(0, 0.15).fm(4, 0).sweep(0.7, 45, -0.7).timbre(0.06, 0);
+    return KitVoice{}.note(note).amp(1.2, decayMs).ampCurves(0, 0.15).fm(4, 0).sweep(0.7, 45, -0.7).timbre(0.06, 0);
 }
 
 // Body plus a bright inharmonic FM burst that dies with the amplitude.
 constexpr KitVoice snare(double note, double decayMs)
 {
-    return KitVoice{}.note(note).amp(0.3, decayMs).ampCurves(0, -0.5).fm(3.73, 6).sweep(0.08, 30);
+    return KitVoice{}.note(note).amp(0.6, decayMs).ampCurves(0, -0.5).fm(3.73, 6).sweep(0.08, 30);
 }
 
 // Far-off modulator ratios and a deep index alias into a dense, noise-like metal.
@@ -31,12 +31,12 @@ constexpr KitVoice hat(double note, double decayMs)
 
 constexpr KitVoice tom(double note, double decayMs)
 {
-    return KitVoice{}.note(note).amp(0.4, decayMs).ampCurves(0, -0.2).fm(2, 0.3).sweep(0.35, 150, -0.5);
+    return KitVoice{}.note(note).amp(1.5, decayMs).ampCurves(0, -0.2).fm(2, 0.3).sweep(0.35, 150, -0.5);
 }
 
 constexpr KitVoice bell(double note, double decayMs, double ratio = 3.5, double index = 2.5)
 {
-    return KitVoice{}.note(note).amp(0.5, decayMs).ampCurves(0, -0.3).fm(ratio, index);
+    return KitVoice{}.note(note).amp(1.1, decayMs).ampCurves(0, -0.3).fm(ratio, index);
 }
 
 constexpr KitVoice rim(double note)
@@ -67,12 +67,12 @@ constexpr KitVoice shaker(double note)
 
 constexpr KitVoice marimba(double note)
 {
-    return KitVoice{}.note(note).amp(0.3, 450).ampCurves(0, -0.5).fm(4, 1.2).timbre(0.1, 0);
+    return KitVoice{}.note(note).amp(0.8, 450).ampCurves(0, -0.5).fm(4, 1.2).timbre(0.1, 0);
 }
 
 constexpr KitVoice conga(double note)
 {
-    return KitVoice{}.note(note).amp(0.3, 220).ampCurves(0, -0.3).fm(1, 0.6).sweep(0.25, 30, -0.5);
+    return KitVoice{}.note(note).amp(0.8, 220).ampCurves(0, -0.3).fm(1, 0.6).sweep(0.25, 30, -0.5);
 }
 
 // ---- The kits ------------------------------------------------------------------------

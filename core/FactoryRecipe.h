@@ -152,7 +152,7 @@ constexpr KitDelayTime delaySync(NoteValue v) { return {true, 0, v}; }
 
 // The global block; the clock always follows the host's transport in factory programs.
 struct KitGlobals {
-    double masterDb = 0;
+    double masterDb = -5;
     KitDelayTime left = delaySync(NoteValue::n1_8D), right = delaySync(NoteValue::n1_4);
     double feedbackDb = -16;
     double filterHz = 1000, filterWidth = 3;
