@@ -98,6 +98,7 @@ std::vector<RecordedMidiEvent> renderHere(bool internalClock, double tempo, doub
     host.setParameter(180, internalClock ? 1.0f : 0.0f);
     if (internalClock) {
         host.setParameter(181, 1.0f);
+        host.setParameter(179, static_cast<float>((tempo - 20.0) / 220.0));  // Tempo spans 20 to 240 bpm
     }
     SimulatedTransport transport(sampleRate, tempo);
     if (!internalClock) {
@@ -133,16 +134,72 @@ TEST(RenderCommand, MidiFileHoldsTheNotesThePluginSentAtTheirTicks)
         const MidiFileContents file = readMidiFile(midiPath);
         ASSERT_TRUE(file.valid) << file.error;
         const std::vector<MidiFileMessage> messages = file.channelMessages();
-        ASSERT_EQ(messages.size(), sent.size()) << tempo << " bpm";
+        const std::string label = tempo + " bpm, " + (c.internalClock ? "internal" : "host") + " clock";
+        ASSERT_EQ(messages.size(), sent.size()) << label;
+        EXPECT_GT(sent.size(), 0u) << label;
         size_t noteOns = 0;
         for (size_t i = 0; i < sent.size(); ++i) {
             const double exactTick = static_cast<double>(sent[i].samplePosition) * c.tempo / 60.0 * 960.0 / c.sampleRate;
-            EXPECT_EQ(messages[i].tick, std::llround(exactTick)) << "event " << i << " at sample " << sent[i].samplePosition;
+            EXPECT_EQ(messages[i].tick, std::llround(exactTick))
+                << label << ", event " << i << " at sample " << sent[i].samplePosition;
             EXPECT_EQ(messages[i].bytes, (std::vector<uint8_t>{sent[i].bytes[0], sent[i].bytes[1], sent[i].bytes[2]}));
             noteOns += messages[i].isNoteOn() ? 1 : 0;
         }
         EXPECT_NE(run.out.find(std::to_string(noteOns) + " notes sent"), std::string::npos) << run.out;
     }
+}
+
+// Voice 0 alone on the MIDI out, firing on every eighth note of the clock.
+const std::vector<std::string> kVoiceZeroOnEighths = {"--program", "0", "--set", "V0 Thres=0", "--set",
+                                                     "Solo Channel=0.142857", "--set", "Clock Rate=1"};
+
+std::vector<int64_t> noteOnTicks(const fs::path& midiPath)
+{
+    std::vector<int64_t> ticks;
+    for (const MidiFileMessage& m : readMidiFile(midiPath).channelMessages()) {
+        if (m.isNoteOn()) {
+            ticks.push_back(m.tick);
+        }
+    }
+    return ticks;
+}
+
+TEST(RenderCommand, HostTransportStopsTheClockAtTheStopBar)
+{
+    TempFolder folder;
+    const fs::path midiPath = folder.file("stop.mid");
+    std::vector<std::string> arguments = kVoiceZeroOnEighths;
+    arguments.insert(arguments.end(), {"--bars", "3", "--tempo", "97", "--sample-rate", "48000", "--stop-at-bar", "2",
+                                       "--midi-out", midiPath.string()});
+    const ProgramRun run = render(arguments);
+    ASSERT_TRUE(run.exitedWith(0)) << describe(run);
+    const std::vector<int64_t> ticks = noteOnTicks(midiPath);
+    // Eighths of bar 1 after its first: the clock does not tick on the position it starts at.
+    EXPECT_EQ(ticks, (std::vector<int64_t>{480, 960, 1440, 1920, 2400, 2880, 3360}));
+}
+
+TEST(RenderCommand, EachPassOfTheLoopRepeatsTheOneBefore)
+{
+    // A bar of 7/16 is 1.75 quarters, 1680 ticks, 38587.5 samples: the loop ends between two
+    // samples and not on a block edge, and eighth notes do not divide it.
+    TempFolder folder;
+    const fs::path midiPath = folder.file("loop.mid");
+    std::vector<std::string> arguments = kVoiceZeroOnEighths;
+    arguments.insert(arguments.end(), {"--time-sig", "7/16", "--bars", "3", "--loop", "1:2", "--midi-out",
+                                       midiPath.string()});
+    const ProgramRun run = render(arguments);
+    ASSERT_TRUE(run.exitedWith(0)) << describe(run);
+    const std::vector<int64_t> ticks = noteOnTicks(midiPath);
+    std::vector<int64_t> passes[3];
+    for (int64_t tick : ticks) {
+        passes[std::min<int64_t>(tick / 1680, 2)].push_back(tick % 1680);
+    }
+    ASSERT_FALSE(passes[0].empty());
+    // After a wrap the clock ticks at the loop start; the first pass started there untimed.
+    std::vector<int64_t> expected = passes[0];
+    expected.insert(expected.begin(), 0);
+    EXPECT_EQ(passes[1], expected);
+    EXPECT_EQ(passes[2], expected);
 }
 
 struct BadCase {
