@@ -3,6 +3,8 @@
 
 #include "platform/gui/IPlatformTimer.h"
 
+const char* const CVSTGUITimer::kMsgTimer = "CVSTGUITimer fired";
+
 CVSTGUITimer::CVSTGUITimer(CBaseObject* timerTarget, int32_t period)
     : target(timerTarget), fireTime(period < 1 ? 1 : period), platformTimer(createPlatformTimer(*this))
 {

@@ -10,7 +10,8 @@ class IPlatformTimer;
 
 class CVSTGUITimer : public CBaseObject {
 public:
-    static constexpr const char* kMsgTimer = "timer fired";
+    // One object for the whole program, so receivers may compare the pointer.
+    static const char* const kMsgTimer;
 
     // The target is not owned; it must stop or release the timer before it goes.
     explicit CVSTGUITimer(CBaseObject* target, int32_t fireTime = 100);

@@ -1,0 +1,93 @@
+// The editor's redraw: the whole window, one control changed, and a dozen at once, drawn on
+// the offscreen frame the way an idle pass draws them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/Ostin.h"
+#include "editor/OstinEditor.h"
+#include "params/ParameterLayout.h"
+#include "platform/gui/CFrame.h"
+#include "platform/gui/cairo/COffscreenContext.h"
+
+namespace {
+
+intptr_t VSTCALLBACK silentHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == audioMasterVersion ? kVstVersion : 0;
+}
+
+struct OpenEditor {
+    OpenEditor() : plugin(std::make_unique<Ostin>(&silentHost))
+    {
+        editor = static_cast<OstinEditor*>(plugin->getEditor());
+        editor->open(nullptr);
+        editor->idle();
+    }
+    ~OpenEditor() { editor->close(); }
+    CFrame* frame() { return editor->getFrame(); }
+
+    std::unique_ptr<Ostin> plugin;
+    OstinEditor* editor = nullptr;
+};
+
+void WholeWindow(benchmark::State& state)
+{
+    OpenEditor open;
+    COffscreenContext image(451, 425);
+    for (auto _ : state) {
+        open.frame()->draw(&image);
+        image.flush();
+    }
+}
+BENCHMARK(WholeWindow)->Unit(benchmark::kMicrosecond);
+
+void IdleWithOneChangedSlider(benchmark::State& state)
+{
+    OpenEditor open;
+    const int32_t level = ostin::mixerParameter(3, ostin::kMixerLevel);
+    float value = 0.0f;
+    for (auto _ : state) {
+        value = value > 0.9f ? 0.0f : value + 0.05f;
+        open.editor->setParameter(level, value);
+        open.editor->idle();
+    }
+}
+BENCHMARK(IdleWithOneChangedSlider)->Unit(benchmark::kMicrosecond);
+
+void IdleWithEveryMixerControlChanged(benchmark::State& state)
+{
+    OpenEditor open;
+    float value = 0.0f;
+    for (auto _ : state) {
+        value = value > 0.9f ? 0.0f : value + 0.05f;
+        for (int v = 0; v < ostin::kVoiceCount; ++v) {
+            open.editor->setParameter(ostin::mixerParameter(v, ostin::kMixerLevel), value);
+            open.editor->setParameter(ostin::mixerParameter(v, ostin::kMixerMute), value > 0.5f ? 1.0f : 0.0f);
+        }
+        open.editor->idle();
+    }
+}
+BENCHMARK(IdleWithEveryMixerControlChanged)->Unit(benchmark::kMicrosecond);
+
+void IdleWithNothingChanged(benchmark::State& state)
+{
+    OpenEditor open;
+    for (auto _ : state)
+        open.editor->idle();
+}
+BENCHMARK(IdleWithNothingChanged)->Unit(benchmark::kMicrosecond);
+
+void OpenAndClose(benchmark::State& state)
+{
+    OpenEditor open;
+    for (auto _ : state) {
+        open.editor->close();
+        open.editor->open(nullptr);
+    }
+}
+BENCHMARK(OpenAndClose)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
