@@ -16,6 +16,14 @@ constexpr double kMaxSeconds = 24.0 * 3600.0;
 // Bar numbers count from 1, as a host's ruler does; positions count quarters from 0.
 double barStartQuarter(int bar, const TimeSignature& signature) { return (bar - 1) * signature.quartersPerBar(); }
 
+// Value texts are padded to a width ("   0"); the report wants the words.
+std::string trimmed(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(' ');
+    const size_t end = text.find_last_not_of(' ');
+    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+
 }  // namespace
 
 RenderSetup::RenderSetup(TestHost& host, const RenderOptions& options) : host_(host), options_(options) {}
@@ -104,11 +112,7 @@ void RenderSetup::write(RenderPlan& plan, int32_t index, float value)
     written.index = index;
     written.value = value;
     written.name = isOstin_ ? catalog_.longName(index) : host_.parameterName(index);
-    written.shown = host_.parameterDisplay(index);
-    const std::string label = host_.parameterLabel(index);
-    if (!label.empty()) {
-        written.shown += " " + label;
-    }
+    written.shown = trimmed(host_.parameterDisplay(index) + " " + host_.parameterLabel(index));
     plan.writes.push_back(written);
 }
 
