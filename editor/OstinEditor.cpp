@@ -53,15 +53,15 @@ bool OstinEditor::open(void* parentWindow)
     AEffGUIEditor::open(parentWindow);
 
     std::map<int32_t, CBitmap*> pictures;
-    for (const StockControlSpec& spec : OstinStockLayout::controls())
-        if (pictures.count(spec.picture) == 0)
-            pictures[spec.picture] = new CBitmap(spec.picture);
+    for (const StockControlEntry& entry : OstinStockLayout::controls())
+        if (pictures.count(entry.picture) == 0)
+            pictures[entry.picture] = new CBitmap(entry.picture);
 
     auto* newFrame = new CFrame(CRect(0, 0, rect.right, rect.bottom), parentWindow, this);
     newFrame->setBackground(backgroundBitmap);
     frame = newFrame;
-    for (const StockControlSpec& spec : OstinStockLayout::controls())
-        createControl(spec, pictures[spec.picture]);
+    for (const StockControlEntry& entry : OstinStockLayout::controls())
+        createControl(entry, pictures[entry.picture]);
     published = true;
 
     setPage(page);
@@ -82,36 +82,36 @@ bool OstinEditor::open(void* parentWindow)
     return true;
 }
 
-void OstinEditor::createControl(const StockControlSpec& spec, CBitmap* picture)
+void OstinEditor::createControl(const StockControlEntry& entry, CBitmap* picture)
 {
     CControl* control = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
     case StockKind::MovieBitmap:
-        control = new CMovieBitmap(spec.rect, this, spec.tag, picture);
+        control = new CMovieBitmap(entry.rect, this, entry.tag, picture);
         break;
     case StockKind::MovieButton:
-        control = new CMovieButton(spec.rect, this, spec.tag, picture);
+        control = new CMovieButton(entry.rect, this, entry.tag, picture);
         break;
     case StockKind::KickButton:
-        control = new CKickButton(spec.rect, this, spec.tag, picture);
+        control = new CKickButton(entry.rect, this, entry.tag, picture);
         break;
     case StockKind::VerticalSwitch:
-        control = new CVerticalSwitch(spec.rect, this, spec.tag, picture);
+        control = new CVerticalSwitch(entry.rect, this, entry.tag, picture);
         break;
     case StockKind::VerticalSlider:
-        control = new CVerticalSlider(spec.rect, this, spec.tag, CPoint(0, 0), OstinStockLayout::kLevelHandleRange,
+        control = new CVerticalSlider(entry.rect, this, entry.tag, CPoint(0, 0), OstinStockLayout::kLevelHandleRange,
                                       picture, nullptr);
         break;
     case StockKind::SplashScreen:
-        control = new CSplashScreen(spec.rect, this, spec.tag, picture, OstinStockLayout::aboutPictureRect());
+        control = new CSplashScreen(entry.rect, this, entry.tag, picture, OstinStockLayout::aboutPictureRect());
         break;
     }
     frame->addView(control);
-    if (spec.tag >= 0 && spec.tag < kTagCount)
-        controlsByTag[static_cast<size_t>(spec.tag)] = control;
-    if (spec.page == PanelPage::Mixer)
+    if (entry.tag >= 0 && entry.tag < kTagCount)
+        controlsByTag[static_cast<size_t>(entry.tag)] = control;
+    if (entry.page == PanelPage::Mixer)
         mixerPageViews.push_back(control);
-    else if (spec.page == PanelPage::Delay)
+    else if (entry.page == PanelPage::Delay)
         delayPageViews.push_back(control);
 }
 

@@ -52,7 +52,7 @@ public:
     CControl* getControl(int32_t tag) const;
 
 private:
-    void createControl(const StockControlSpec& spec, CBitmap* picture);
+    void createControl(const StockControlEntry& entry, CBitmap* picture);
     // The index a tag edits (the voice panel shows voice 0 for now); -1 for none.
     static int32_t parameterOfTag(int32_t tag);
     void automate(int32_t index, float value);

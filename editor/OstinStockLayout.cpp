@@ -6,11 +6,11 @@
 
 namespace {
 
-std::vector<StockControlSpec> buildControls()
+std::vector<StockControlEntry> buildControls()
 {
     using K = StockKind;
     using P = PanelPage;
-    std::vector<StockControlSpec> c = {
+    std::vector<StockControlEntry> c = {
         {K::MovieBitmap, CRect(69, 293, 438, 414), ostin::kTagMixerPicture, 10008, P::Mixer},
         {K::MovieBitmap, CRect(69, 293, 438, 414), ostin::kTagDelayPicture, 10014, P::Delay},
         {K::VerticalSwitch, CRect(123, 74, 139, 103), ostin::kClockRate, 10011, P::Always},
@@ -45,8 +45,8 @@ std::vector<StockControlSpec> buildControls()
 
 }  // namespace
 
-const std::vector<StockControlSpec>& OstinStockLayout::controls()
+const std::vector<StockControlEntry>& OstinStockLayout::controls()
 {
-    static const std::vector<StockControlSpec> table = buildControls();
+    static const std::vector<StockControlEntry> table = buildControls();
     return table;
 }

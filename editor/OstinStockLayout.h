@@ -11,7 +11,7 @@ enum class StockKind { MovieBitmap, MovieButton, KickButton, VerticalSwitch, Ver
 // Which lower-panel page shows a control; Always for the rest of the window.
 enum class PanelPage { Always, Mixer, Delay };
 
-struct StockControlSpec {
+struct StockControlEntry {
     StockKind kind;
     CRect rect;
     int32_t tag;
@@ -22,7 +22,7 @@ struct StockControlSpec {
 class OstinStockLayout {
 public:
     // In creation order, which is also drawing order.
-    static const std::vector<StockControlSpec>& controls();
+    static const std::vector<StockControlEntry>& controls();
     // Where the about picture shows when the strip at the top is clicked.
     static CRect aboutPictureRect() { return CRect(0, 50, 451, 279); }
     // The range of the level sliders' handle, in pixels.

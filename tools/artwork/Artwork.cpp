@@ -14,15 +14,15 @@ namespace {
 std::unique_ptr<FontAtlas> makeLargeFont(const Typefaces& faces)
 {
     // Read-outs: tall narrow digits on a 13-pixel grid; space and j as the map's users expect.
-    FontAtlasSpec spec{&faces.narrowBold, 28.5, layout::largeCell, layout::largeBaseline, 0, 13,
+    FontAtlasStyle style{&faces.narrowBold, 28.5, layout::largeCell, layout::largeBaseline, 0, 13,
                        {{' ', 5}, {'j', 6}}};
-    return std::make_unique<FontAtlas>(spec);
+    return std::make_unique<FontAtlas>(style);
 }
 
 std::unique_ptr<FontAtlas> makeSmallFont(const Typefaces& faces)
 {
-    FontAtlasSpec spec{&faces.narrow, 11, 16, 12, 4, 5, {{' ', 4}, {'j', 3}}};
-    return std::make_unique<FontAtlas>(spec);
+    FontAtlasStyle style{&faces.narrow, 11, 16, 12, 4, 5, {{' ', 4}, {'j', 3}}};
+    return std::make_unique<FontAtlas>(style);
 }
 
 } // namespace

@@ -24,8 +24,8 @@ std::vector<uint16_t> FontAtlas::characterCodes()
 
 FontAtlas::Rendered FontAtlas::render(uint16_t code) const
 {
-    FT_Face face = spec.face->ftFace();
-    FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(spec.pixelSize * 64), 72, 72);
+    FT_Face face = style.face->ftFace();
+    FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(style.pixelSize * 64), 72, 72);
     Rendered r;
     r.code = code;
     // Code 163 is the pound sign in Windows-1252 and in Unicode alike.
@@ -43,13 +43,13 @@ FontAtlas::Rendered FontAtlas::render(uint16_t code) const
         for (int x = 0; x < r.width; ++x)
             r.coverage[static_cast<size_t>(y) * r.width + x] =
                 bitmap.buffer[y * bitmap.pitch + x];
-    const auto fixed = spec.advances.find(code);
-    if (fixed != spec.advances.end())
+    const auto fixed = style.advances.find(code);
+    if (fixed != style.advances.end())
         r.advance = fixed->second;
-    if (code >= '0' && code <= '9' && spec.digitAdvance > 0) {
+    if (code >= '0' && code <= '9' && style.digitAdvance > 0) {
         // Tabular digits: read-outs must not jitter when a value changes.
-        r.left += (spec.digitAdvance - r.advance) / 2;
-        r.advance = spec.digitAdvance;
+        r.left += (style.digitAdvance - r.advance) / 2;
+        r.advance = style.digitAdvance;
     }
     return r;
 }
@@ -63,12 +63,12 @@ void FontAtlas::place(const Rendered& glyph, int x, int y)
     const int boxLeft = std::min(0, glyph.left);
     bool clipped = false;
     for (int row = 0; row < glyph.rows; ++row) {
-        const int cellRow = spec.baseline - glyph.top + row;
-        if (cellRow < 0 || cellRow >= spec.cellHeight) {
+        const int cellRow = style.baseline - glyph.top + row;
+        if (cellRow < 0 || cellRow >= style.cellHeight) {
             clipped = true;
             continue;
         }
-        const int py = y + spec.atlasYOffset + cellRow;
+        const int py = y + style.atlasYOffset + cellRow;
         auto* pixels = reinterpret_cast<uint32_t*>(data + py * stride);
         for (int col = 0; col < glyph.width; ++col) {
             const uint32_t a = glyph.coverage[static_cast<size_t>(row) * glyph.width + col];
@@ -81,10 +81,10 @@ void FontAtlas::place(const Rendered& glyph, int x, int y)
         issues.push_back("glyph " + std::to_string(glyph.code) + " clipped by its cell");
 }
 
-FontAtlas::FontAtlas(const FontAtlasSpec& fontSpec)
-    : spec(fontSpec), image(std::make_unique<Canvas>(size, size))
+FontAtlas::FontAtlas(const FontAtlasStyle& fontStyle)
+    : style(fontStyle), image(std::make_unique<Canvas>(size, size))
 {
-    glyphMap.lineHeight = static_cast<uint16_t>(spec.cellHeight);
+    glyphMap.lineHeight = static_cast<uint16_t>(style.cellHeight);
     int x = 1, y = 1;
     for (uint16_t code : characterCodes()) {
         const Rendered glyph = render(code);
@@ -94,9 +94,9 @@ FontAtlas::FontAtlas(const FontAtlasSpec& fontSpec)
         // One pixel between glyphs and between rows; the last column stays free as the first.
         if (x + boxWidth > size - 1) {
             x = 1;
-            y += spec.cellHeight + 1;
+            y += style.cellHeight + 1;
         }
-        if (y + spec.atlasYOffset + spec.cellHeight > size) {
+        if (y + style.atlasYOffset + style.cellHeight > size) {
             issues.push_back("atlas full at glyph " + std::to_string(code));
             return;
         }
@@ -105,7 +105,7 @@ FontAtlas::FontAtlas(const FontAtlasSpec& fontSpec)
         record.x = static_cast<uint16_t>(x);
         record.y = static_cast<uint16_t>(y);
         record.width = static_cast<uint16_t>(boxWidth);
-        record.height = static_cast<uint16_t>(spec.cellHeight);
+        record.height = static_cast<uint16_t>(style.cellHeight);
         record.bearing = static_cast<uint16_t>(-boxLeft);
         record.advance = static_cast<uint16_t>(std::max(0, glyph.advance));
         glyphMap.glyphs.push_back(record);

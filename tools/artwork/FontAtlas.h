@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct FontAtlasSpec {
+struct FontAtlasStyle {
     const Typeface* face;
     double pixelSize;
     int cellHeight;
@@ -25,7 +25,7 @@ class FontAtlas {
 public:
     static constexpr int size = 256;
 
-    explicit FontAtlas(const FontAtlasSpec& spec);
+    explicit FontAtlas(const FontAtlasStyle& style);
 
     const Canvas& atlas() const { return *image; }
     const GlyphMap& map() const { return glyphMap; }
@@ -41,7 +41,7 @@ private:
     Rendered render(uint16_t code) const;
     void place(const Rendered& glyph, int x, int y);
 
-    FontAtlasSpec spec;
+    FontAtlasStyle style;
     std::unique_ptr<Canvas> image;
     GlyphMap glyphMap;
     std::vector<std::string> issues;
