@@ -13,3 +13,13 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build-win -j "$jobs"
 tools/check-dll.sh build-win/Ostin.dll
+
+# A bounded libFuzzer run over chunks, event lists, parameter values, host time and the
+# assignments file, in a clang build of its own with address and undefined-behaviour checks.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTIN_FUZZ=ON \
+  -DOSTIN_BENCH=OFF -DOSTIN_SANITIZE=address,undefined \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+cmake --build build-fuzz -j "$jobs" --target ostin_fuzz
+mkdir -p build-fuzz/corpus
+build-fuzz/tests/fuzz/ostin_fuzz -max_total_time=60 -max_len=40000 -rss_limit_mb=4096 \
+  -print_final_stats=1 build-fuzz/corpus
