@@ -27,9 +27,12 @@ void MidiOutput::sendNoteOn(int voice, int32_t delta, int32_t length, uint8_t no
 {
     if (!isVoice(voice))
         return;
-    if (noteOffCountdown[voice] > 0)
+    if ((pending >> voice & 1u) != 0)
         sendNoteOff(voice, delta);
-    noteOffCountdown[voice] = length > 1 ? length : 1;
+    dueAt[voice] = now + (length > 1 ? length : 1) - 1;
+    pending = static_cast<uint8_t>(pending | (1u << voice));
+    if (dueAt[voice] < nextDue)
+        nextDue = dueAt[voice];
     sentNote[voice] = note;
     send(kNoteOn, note, velocity, delta);
 }
@@ -38,15 +41,24 @@ void MidiOutput::sendNoteOff(int voice, int32_t delta)
 {
     if (!isVoice(voice))
         return;
-    noteOffCountdown[voice] = 0;
+    pending = static_cast<uint8_t>(pending & ~(1u << voice));
+    findNextDue();
     send(kNoteOff, sentNote[voice], kNoteOffVelocity, delta);
 }
 
-void MidiOutput::countDown(int32_t delta)
+void MidiOutput::endDueNotes(int32_t delta)
 {
     for (int voice = 0; voice < kVoices; ++voice)
-        if (noteOffCountdown[voice] > 0 && --noteOffCountdown[voice] == 0)
+        if ((pending >> voice & 1u) != 0 && dueAt[voice] <= now)
             sendNoteOff(voice, delta);
+}
+
+void MidiOutput::findNextDue()
+{
+    nextDue = INT64_MAX;
+    for (int voice = 0; voice < kVoices; ++voice)
+        if ((pending >> voice & 1u) != 0 && dueAt[voice] < nextDue)
+            nextDue = dueAt[voice];
 }
 
 void MidiOutput::send(uint8_t status, uint8_t note, uint8_t velocity, int32_t delta)

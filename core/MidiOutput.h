@@ -23,15 +23,30 @@ public:
     void sendNoteOff(int voice, int32_t delta);
 
     // Once per sample after the outputs: counts down and ends the notes that are due.
-    void countDown(int32_t delta);
+    void countDown(int32_t delta)
+    {
+        if (pending != 0 && now >= nextDue)
+            endDueNotes(delta);
+        ++now;
+    }
 
-    int32_t getCountdown(int voice) const { return noteOffCountdown[voice]; }
+    // Samples until the voice's note-off, counting this one; 0 when none is pending.
+    int32_t getCountdown(int voice) const
+    {
+        return (pending >> voice & 1u) != 0 ? static_cast<int32_t>(dueAt[voice] - now + 1) : 0;
+    }
     uint8_t getSentNote(int voice) const { return sentNote[voice]; }
 
 private:
+    void endDueNotes(int32_t delta);
+    void findNextDue();
     void send(uint8_t status, uint8_t note, uint8_t velocity, int32_t delta);
 
-    int32_t noteOffCountdown[kVoices] = {};  // samples until the pending note-off; 0 = none
+    // The countdowns as the samples at which they end, so a sample costs one comparison.
+    int64_t now = 0;                  // samples counted so far
+    int64_t dueAt[kVoices] = {};      // the sample whose countdown ends the voice's note
+    int64_t nextDue = INT64_MAX;      // the earliest of them
+    uint8_t pending = 0;              // bit v: voice v has a note-off to come
     uint8_t sentNote[kVoices] = {};
     Sender sender = nullptr;
     void* senderContext = nullptr;

@@ -1,6 +1,8 @@
 // The cross-modulation buses: each sample's FM and AM sums, carried to the next sample.
 #pragma once
 
+#include <cmath>
+
 #include "core/Relaxed.h"
 #include "dsp/bmsp_filter_rbj_low_pass.h"
 #include "dsp/bmsp_smoother_lag_processor.h"
@@ -16,6 +18,10 @@ public:
         amBus = 0.0f;
         fmBus = 0.0f;
     }
+
+    // No AM envelope and no FM: the AM filter only carries its anti-denormal offset, far
+    // below anything that changes a voice's output (1 + amInput rounds to 1).
+    bool isResting() const { return amFollower.value() == 0.0f && fmBus == 0.0f && std::fabs(amBus) < 1.0e-9f; }
 
     float am() const { return amBus; }
     float fm() const { return fmBus; }

@@ -89,6 +89,8 @@ private:
     void setupClock(int32_t rate);
     float delayTimeMs(int32_t index, bool synced) const;
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
+    void findSoundingVoices(float** outputs, int32_t start, int32_t count);
+    void renderSubBlock(float** outputs, int32_t start, int32_t end);
     void renderSample(float** outputs, int32_t j);
     void clockTick(int32_t j);
     static void sendToHost(void* context, VstEvents* events);
@@ -145,8 +147,20 @@ private:
     Relaxed<bool> rightDelaySynced{false};
     OstinEditorLink* editorLink = nullptr;
 
-    // Smoother values of the current sub-block.
-    float levelNow[kVoices] = {};
+    // The mixer settings of the current sub-block, read once at its start so that the
+    // per-sample loop works on plain values.
+    struct VoiceMix {
+        bool enabled = true;
+        float fmReceive = 0.0f;
+        float amReceive = 0.0f;
+        float fmSend = 0.0f;
+        float amSend = 0.0f;
+        float left = 0.0f;   // level x pan
+        float right = 0.0f;
+        float fxSend = 0.0f;
+    };
+    VoiceMix mixNow[kVoices];
+    uint32_t soundingVoices = 0;  // bit i: voice i renders in this sub-block
     float masterNow = 0.0f;
     float fxNow = 0.0f;
 };

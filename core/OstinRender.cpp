@@ -21,8 +21,8 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
     for (int32_t start = 0; start < sampleFrames; start += kSubBlock) {
         const int32_t end = start + std::min(kSubBlock, sampleFrames - start);
         startSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-        for (int32_t j = start; j < end; ++j)
-            renderSample(outputs, j);
+        findSoundingVoices(outputs, start, end - start);
+        renderSubBlock(outputs, start, end);
     }
     if (sampleFrames > 0)
         for (int k = 0; k < kVoices; ++k)
@@ -57,38 +57,77 @@ void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, fl
         levelSmoothers[i].step();
     masterSmoother.step();
     fxSmoother.step();
-    for (int i = 0; i < kVoices; ++i)
-        levelNow[i] = levelSmoothers[i].value();
+    for (int i = 0; i < kVoices; ++i) {
+        VoiceMix& mix = mixNow[i];
+        const float level = levelSmoothers[i].value();
+        mix.enabled = audioEnabled[i];
+        mix.fmReceive = fmReceive[i];
+        mix.amReceive = amReceive[i];
+        mix.fmSend = fmSend[i];
+        mix.amSend = amSend[i];
+        mix.left = panLeft[i] * level;
+        mix.right = panRight[i] * level;
+        mix.fxSend = fxSend[i];
+    }
     masterNow = masterSmoother.value();
     fxNow = fxSmoother.value();
 }
 
+// A voice whose envelope has ended renders nothing and does not advance: it is left out of
+// the sample loop, and its own outputs are zeroed here for the whole sub-block.
+void Ostin::findSoundingVoices(float** outputs, int32_t start, int32_t count)
+{
+    soundingVoices = 0;
+    for (int i = 0; i < kVoices; ++i) {
+        if (mixNow[i].enabled && !voices[i].getAmpEnvelope().isDone())
+            soundingVoices |= 1u << i;
+        else
+            std::memset(outputs[2 * i + 2] + start, 0, sizeof(float) * static_cast<size_t>(count));
+    }
+}
+
+void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
+{
+    // Nothing sounding, the FX silent and the buses at rest: the outputs are exactly zero
+    // until a tick starts something.
+    bool quiet = soundingVoices == 0 && fx.isSilent() && modulation.isResting();
+    for (int32_t j = start; j < end; ++j) {
+        if (clock.step()) {
+            clockTick(j);
+            quiet = false;
+        }
+        if (quiet) {
+            outputs[0][j] = 0.0f;
+            outputs[1][j] = 0.0f;
+            midiOut.countDown(j);
+            clock.advance();
+        } else {
+            renderSample(outputs, j);
+        }
+    }
+}
+
 void Ostin::renderSample(float** outputs, int32_t j)
 {
-    if (clock.step())
-        clockTick(j);
-
     const float fmIn = modulation.fm();
     const float amIn = modulation.am();
     float amSum = 0.0f, fmSum = 0.0f, mixL = 0.0f, mixR = 0.0f, fxL = 0.0f, fxR = 0.0f;
-    for (int i = 0; i < kVoices; ++i) {
-        float& own = outputs[2 * i + 2][j];
-        if (!audioEnabled[i]) {
-            own = 0.0f;
+    for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
+        const int i = __builtin_ctz(sounding);
+        const VoiceMix& mix = mixNow[i];
+        const float p = voices[i].render(mix.fmReceive * fmIn, mix.amReceive * amIn);
+        outputs[2 * i + 2][j] = p;
+        // A silent sample adds exactly nothing; skipping it keeps every sum bit for bit.
+        if (p == 0.0f)
             continue;
-        }
-        const float p = voices[i].render(fmReceive[i] * fmIn, amReceive[i] * amIn);
-        amSum += amSend[i] * p;
-        fmSum += fmSend[i] * p;
-        own = p;
-        const float g = levelNow[i] * p;
-        const float gl = panLeft[i] * g;
-        const float gr = panRight[i] * g;
-        const float send = fxSend[i];
+        amSum += mix.amSend * p;
+        fmSum += mix.fmSend * p;
+        const float gl = mix.left * p;
+        const float gr = mix.right * p;
         mixL += gl;
         mixR += gr;
-        fxL += gl * send;
-        fxR += gr * send;
+        fxL += gl * mix.fxSend;
+        fxR += gr * mix.fxSend;
     }
 
     fx.process(fxL, fxR);
@@ -108,8 +147,11 @@ void Ostin::clockTick(int32_t j)
             editorLink->showNeuronInput(i, neuron.getCount() + 1);
         if (!neuron.takeFired())
             continue;
-        if (audioEnabled[i])
+        if (audioEnabled[i]) {
             voices[i].trigger(1.0f);
+            if (mixNow[i].enabled)
+                soundingVoices |= 1u << i;
+        }
         if (audible[i]) {
             const double length = static_cast<double>(clock.getStepSamples()) * gateFraction[i];
             midiOut.sendNoteOn(i, j, truncateClamped(length, 0, INT32_MAX, 0), midiNote[i], midiVelocity[i]);

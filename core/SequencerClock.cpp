@@ -91,16 +91,3 @@ void SequencerClock::hold()
     increment = 0.0;
     position = clockPosition;
 }
-
-bool SequencerClock::step()
-{
-    if (held || !isRunning())
-        return false;
-    int32_t s = 0;
-    // Floor, not truncation: toward zero, the 32nd notes before position 0 (a host's
-    // pre-roll) would start one 32nd early and step 0 would last two.
-    if (!truncateExact(std::floor(position * kStepsPerQuarter), s) || s == lastClockStep)
-        return false;
-    lastClockStep = s;
-    return s % rate == 0;
-}

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
+#include "core/SafeConvert.h"
 #include "platform/vst/VstAbi.h"
 
 // Runs on the audio thread: setup once per block, then step and advance once per sample.
@@ -26,7 +28,18 @@ public:
     void setup(const BlockSettings& settings, const VstTimeInfo* hostTime);
 
     // Per sample, before the voices: true when a tick happens at this sample.
-    bool step();
+    bool step()
+    {
+        if (held || !isRunning())
+            return false;
+        // Floor, not truncation: toward zero, the 32nd notes before position 0 (a host's
+        // pre-roll) would start one 32nd early and step 0 would last two.
+        int32_t s = 0;
+        if (!truncateExact(std::floor(position * 8.0), s) || s == lastClockStep)
+            return false;
+        lastClockStep = s;
+        return s % rate == 0;
+    }
     // Per sample, at its end.
     void advance() { position += increment; }
     // After the last sample of the block.

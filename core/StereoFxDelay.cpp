@@ -33,6 +33,7 @@ StereoFxDelay::StereoFxDelay()
         *ramp = LinearRamp{};
         ramp->setGlideTime(kGlideSeconds);
     }
+    clear();
 }
 
 void StereoFxDelay::setSampleRate(float rate)
@@ -59,6 +60,17 @@ void StereoFxDelay::clear()
     }
     delayOutLeft = 0.0f;
     delayOutRight = 0.0f;
+    written[0] = written[1] = 0.0f;
+    zeroRun = delayLeft.getLength() > delayRight.getLength() ? delayLeft.getLength() : delayRight.getLength();
+    silent = true;
+}
+
+bool StereoFxDelay::filtersAtRest() const
+{
+    for (const BandSection* band : {&bandLowPass[0], &bandLowPass[1], &bandHighPass[0], &bandHighPass[1]})
+        if (band->x1 != 0.0f || band->x2 != 0.0f || band->y != 0.0f || band->y1 != 0.0f || band->y2 != 0.0f)
+            return false;
+    return true;
 }
 
 float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLongestDelayMs); }

@@ -32,9 +32,15 @@ public:
     // Once per sample: the FX sends in, the delay-line outputs (the FX return) out.
     void process(float sendLeft, float sendRight)
     {
+        if (sendLeft == 0.0f && sendRight == 0.0f && silent)
+            return;
+        silent = false;
         delayOutLeft = processSide(0, delayLeft, delayOutLeft, sendLeft);
         delayOutRight = processSide(1, delayRight, delayOutRight, sendRight);
+        trackSilence();
     }
+    // Both lines empty and the filters at rest.
+    bool isSilent() const { return silent; }
     float returnLeft() const { return delayOutLeft; }
     float returnRight() const { return delayOutRight; }
 
@@ -60,8 +66,23 @@ private:
     {
         const float u = lastOut * delayFeedback + send;
         const float filtered = bandLowPass[side].process(bandHighPass[side].process(shape(u)));
+        written[side] = filtered;
         return line.process(filtered);
     }
+
+    // Once both lines hold nothing but zeros and the filters are at rest, silence in gives
+    // exactly silence out: the loop then skips its work until a send arrives. Where the
+    // read and write positions stand in an all-zero buffer is never heard.
+    void trackSilence()
+    {
+        if (written[0] != 0.0f || written[1] != 0.0f || delayOutLeft != 0.0f || delayOutRight != 0.0f) {
+            zeroRun = 0;
+            return;
+        }
+        if (++zeroRun >= delayLeft.getLength() && zeroRun >= delayRight.getLength())
+            silent = filtersAtRest();
+    }
+    bool filtersAtRest() const;
 
     BandSection bandLowPass[2];
     BandSection bandHighPass[2];
@@ -73,4 +94,7 @@ private:
     Relaxed<float> delayFeedback{0.5f};
     float delayOutLeft = 0.0f;
     float delayOutRight = 0.0f;
+    float written[2] = {};  // what each line was last given
+    int zeroRun = 0;        // samples since a line was last given anything but 0
+    bool silent = false;
 };

@@ -1,0 +1,87 @@
+// Render-loop cost: real-time factor at 44.1 kHz in the worst case and idle, by block size.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/engine/EngineSetups.h"
+
+namespace {
+
+constexpr double kSampleRate = 44100.0;
+
+// The host side: a version answer, no time information, MIDI out swallowed.
+intptr_t VSTCALLBACK quietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == audioMasterVersion ? kVstVersion : (opcode == audioMasterProcessEvents ? 1 : 0);
+}
+
+class EngineUnderTest {
+public:
+    explicit EngineUnderTest(int32_t blockSize)
+        : effect(std::make_unique<Ostin>(&quietHost)), buffers(16, std::vector<float>(blockSize)), frames(blockSize)
+    {
+        for (auto& b : buffers)
+            pointers.push_back(b.data());
+        effect->setSampleRate(static_cast<float>(kSampleRate));
+        effect->resume();
+    }
+    Ostin& operator*() { return *effect; }
+    void render() { effect->processReplacing(nullptr, pointers.data(), frames); }
+    // Let the glides, smoothers and the network settle into their steady state.
+    void warmUp()
+    {
+        for (int i = 0; i < static_cast<int>(2.0 * kSampleRate) / frames; ++i)
+            render();
+    }
+    float sample() const { return buffers[0][0]; }
+
+private:
+    std::unique_ptr<Ostin> effect;
+    std::vector<std::vector<float>> buffers;
+    std::vector<float*> pointers;
+    int32_t frames;
+};
+
+void report(benchmark::State& state, int32_t frames)
+{
+    const double samples = static_cast<double>(state.iterations()) * frames;
+    state.SetItemsProcessed(static_cast<int64_t>(samples));
+    // Audio seconds per CPU second.
+    state.counters["realtime"] = benchmark::Counter(samples / kSampleRate, benchmark::Counter::kIsRate);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
+}
+
+void BM_WorstCase(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    EngineUnderTest engine(frames);
+    engine_setups::worstCase(*engine);
+    engine.warmUp();
+    for (auto _ : state) {
+        engine.render();
+        benchmark::DoNotOptimize(engine.sample());
+    }
+    report(state, frames);
+}
+
+void BM_NoVoiceSounding(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    EngineUnderTest engine(frames);
+    engine_setups::idle(*engine);
+    engine.warmUp();
+    for (auto _ : state) {
+        engine.render();
+        benchmark::DoNotOptimize(engine.sample());
+    }
+    report(state, frames);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WorstCase)->Arg(32)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_NoVoiceSounding)->Arg(32)->Arg(1024);
+BENCHMARK_MAIN();
