@@ -11,6 +11,8 @@ public:
     static constexpr int kMaxLength = 1 << 24;
 
     bmsp_delay();
+    bmsp_delay(const bmsp_delay&) = delete;
+    bmsp_delay& operator=(const bmsp_delay&) = delete;
 
     // All samples 0, writeIndex = delaySamples, readIndex = 0.
     void clear() override;

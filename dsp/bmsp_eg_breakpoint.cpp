@@ -100,6 +100,8 @@ void bmsp_eg_breakpoint::updateSamples(int i) {
     if (i == stage) {
         segmentLength = breakpoints[i].samples;
         curve.setLength(segmentLength);
+        // Already past the new end: the output holds for the one sample that ends the segment.
+        if (counter > segmentLength) curve.hold(counter, output);
     }
 }
 

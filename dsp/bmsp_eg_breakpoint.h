@@ -27,11 +27,11 @@ public:
             output = startLevel;
             return output;
         }
-        // Past the end of a shortened segment the output holds.
-        if (counter <= segmentLength) output = curve.valueAt(counter);
-        if (++counter < segmentLength) return output;
-        finishCurvedSegment();
-        return output;
+        // Past the end of a shortened segment the curve holds the output (updateSamples).
+        const float value = curve.valueAt(counter);
+        output = value;
+        if (++counter >= segmentLength) finishCurvedSegment();
+        return value;
     }
 
     // Starts a curved run; returns whether the first segment is convex.

@@ -61,6 +61,44 @@ bool isRecipe(int type) { return type == 0 || (type >= 4 && type <= 8); }
 
 bmsp_oscillator_wavetable::bmsp_oscillator_wavetable() : table(sharedSine().data()) { updateIncrements(); }
 
+bmsp_oscillator_wavetable::bmsp_oscillator_wavetable(bmsp_oscillator_wavetable&& other) noexcept
+    : bmsp_oscillator(other) {
+    takeFrom(other);
+}
+
+bmsp_oscillator_wavetable& bmsp_oscillator_wavetable::operator=(bmsp_oscillator_wavetable&& other) noexcept {
+    if (this != &other) {
+        bmsp_oscillator::operator=(other);
+        takeFrom(other);
+    }
+    return *this;
+}
+
+void bmsp_oscillator_wavetable::takeFrom(bmsp_oscillator_wavetable& other) {
+    fraction = other.fraction;
+    frequency = other.frequency;
+    tableSize = other.tableSize;
+    mask = other.mask;
+    tableLength = other.tableLength;
+    table = other.table;
+    ownedTable = std::move(other.ownedTable);
+    tableOwner = other.tableOwner;
+    phase = other.phase;
+    increment = other.increment;
+    hzToIncrement = other.hzToIncrement;
+    other.useSharedSine();
+}
+
+void bmsp_oscillator_wavetable::useSharedSine() {
+    ownedTable.reset();
+    table = sharedSine().data();
+    tableOwner = true;
+    tableSize = kDefaultTableSize;
+    mask = kDefaultTableSize - 1;
+    tableLength = static_cast<float>(kDefaultTableSize);
+    updateIncrements();
+}
+
 void bmsp_oscillator_wavetable::setSampleRate(float rate) {
     if (applySampleRate(rate)) updateIncrements();
 }
@@ -108,6 +146,7 @@ void bmsp_oscillator_wavetable::setTableSize(int n) {
     if (!points) return;
     tableSize = n;
     mask = n - 1;
+    tableLength = static_cast<float>(n);
     adopt(std::move(points));
     updateIncrements();
 }
@@ -123,6 +162,13 @@ void bmsp_oscillator_wavetable::buildFromHarmonics(int count, const float* ampli
         }
     }
     adopt(std::move(points));
+}
+
+float bmsp_oscillator_wavetable::wrap(float p) const {
+    // NaN, infinite or absurd steps restart the cycle instead of overflowing the index.
+    if (!(std::fabs(p) < kPhaseLimit)) return 0.0f;
+    const int whole = static_cast<int>(p);
+    return static_cast<float>(whole & mask) + (p - static_cast<float>(whole));
 }
 
 void bmsp_oscillator_wavetable::setPhase(float p) {

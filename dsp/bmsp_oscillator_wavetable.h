@@ -14,6 +14,11 @@ public:
     // 440 Hz sine of 4096 points. Until the table is changed, all oscillators read one shared
     // copy of it (it is rebuilt privately before any write).
     bmsp_oscillator_wavetable();
+    // Moving takes the table along; the source is left a fresh 4096-point sine.
+    bmsp_oscillator_wavetable(bmsp_oscillator_wavetable&& other) noexcept;
+    bmsp_oscillator_wavetable& operator=(bmsp_oscillator_wavetable&& other) noexcept;
+    bmsp_oscillator_wavetable(const bmsp_oscillator_wavetable&) = delete;
+    bmsp_oscillator_wavetable& operator=(const bmsp_oscillator_wavetable&) = delete;
 
     void setSampleRate(float rate) override;
     // One sample with a frequency offset in Hz.
@@ -57,35 +62,41 @@ private:
     // Moves the phase by one step and returns the table index of the new position.
     int advance(float step) {
         float p = phase + step;
-        // NaN, infinite or absurd steps restart the cycle instead of overflowing the index.
-        if (!(std::fabs(p) < kPhaseLimit)) p = 0.0f;
+        // Inside the table the wrapped phase is p itself, which keeps the int conversions out
+        // of the sample-to-sample dependency; wrapping happens out of line, once a cycle.
+        if (!(p >= 0.0f && p < tableLength)) p = wrap(p);
+        phase = p;
         const int whole = static_cast<int>(p);
-        const float f = p - static_cast<float>(whole);
-        fraction = f;
-        const int i = whole & mask;
-        phase = static_cast<float>(i) + f;
-        return i;
+        fraction = p - static_cast<float>(whole);
+        return whole & mask;
     }
+    // The position reduced into the table: (trunc(p) AND mask) + fraction.
+    float wrap(float p) const;
     float read(float step) {
         const int i = advance(step);
         const float f = fraction;
         return (1.0f - f) * table[i] + f * table[(i + 1) & mask];
     }
     void updateIncrements();
+    void takeFrom(bmsp_oscillator_wavetable& other);
+    void useSharedSine();
     // A writable table of tableSize points owned by this oscillator, or null.
     float* writableTable();
     void adopt(std::unique_ptr<float[]> points);
 
     static constexpr float kPhaseLimit = 1073741824.0f;
 
+    // Kept away from phase: a store merged with the phase's would put the int conversions back
+    // into the sample-to-sample dependency.
+    float fraction = 0.0f;
     float frequency = 440.0f;
     int tableSize = kDefaultTableSize;
     int mask = kDefaultTableSize - 1;
+    float tableLength = static_cast<float>(kDefaultTableSize);
     const float* table = nullptr;
     std::unique_ptr<float[]> ownedTable;
     bool tableOwner = true;
     float phase = 0.0f;
-    float fraction = 0.0f;
     float increment = 0.0f;
     float hzToIncrement = 0.0f;
 };

@@ -28,8 +28,18 @@ void bmsp_power_curve::setLength(int samples) {
     length = samples < 1 ? 1 : samples;
     inverseLength = 1.0 / length;
     anchorValid = false;
-    pieceStart = 0;
-    pieceEnd = 0;
+    pieceStart = pieceLength = 0;
+    exactStart = exactEnd = 0;
+    dropLookAhead();
+}
+
+void bmsp_power_curve::hold(int n, float level) {
+    std::fill(a, a + 6, 0.0);
+    a[0] = level;
+    pieceStart = n;
+    pieceLength = 1;
+    anchorValid = false;
+    dropLookAhead();
 }
 
 double bmsp_power_curve::baseAt(int n) const {
@@ -40,10 +50,36 @@ float bmsp_power_curve::exactValue(int n) const {
     return narrow(base + scale * std::pow(baseAt(n), exponent));
 }
 
-float bmsp_power_curve::planAndEvaluate(int n) {
-    n = std::clamp(n, 0, length);
-    plan(n);
-    return exactPiece ? exactValue(n) : pieceValue(n);
+float bmsp_power_curve::refill(int n) {
+    const auto inPiece = [this](int m) { return m >= pieceStart && m < pieceStart + pieceLength; };
+    // A held sample lies past the end; everything else is clamped into the segment.
+    if (!inPiece(n)) {
+        n = std::clamp(n, 0, length);
+        if (!inPiece(n) && !(n >= exactStart && n < exactEnd)) plan(n);
+    }
+    if (inPiece(n)) fillFromPiece(n); else fillExact(n);
+    return ahead[0];
+}
+
+void bmsp_power_curve::fillFromPiece(int n) {
+    // A fixed count of independent evaluations, which the compiler can vectorise; values past
+    // the piece are never handed out.
+    const double offset = n - pieceStart;
+    for (int i = 0; i < kAhead; ++i) {
+        const double j = offset + i;
+        const double j2 = j * j;
+        const double low = a[0] + a[1] * j, middle = a[2] + a[3] * j, high = a[4] + a[5] * j;
+        ahead[i] = static_cast<float>(low + j2 * (middle + j2 * high));
+    }
+    aheadStart = n;
+    aheadCount = std::min(kAhead, pieceStart + pieceLength - n);
+}
+
+void bmsp_power_curve::fillExact(int n) {
+    const int count = std::min({kAhead, exactEnd - n, length + 1 - n});
+    for (int i = 0; i < count; ++i) ahead[i] = exactValue(n + i);
+    aheadStart = n;
+    aheadCount = count;
 }
 
 void bmsp_power_curve::plan(int n) {
@@ -56,6 +92,9 @@ void bmsp_power_curve::plan(int n) {
     for (int k = count;;) {
         const double b1 = baseAt(n + k);
         const double y1 = std::pow(b1, exponent);
+        const double v0 = std::fabs(base + scale * y0), v1 = std::fabs(base + scale * y1);
+        if (std::max(v0, v1) < kTiny) return planZero(n, k);
+        if (std::min(v0, v1) < kTiny) return planExact(n, k);
         const double bound = errorBound(b0, y0, b1, y1);
         if (bound <= kTolerance) return fitPiece(n, k, b0, y0, b1, y1);
         if (k <= kShortestPiece || !(bound < kInfinity)) return planExact(n, std::min(k, kExactRun));
@@ -72,15 +111,24 @@ void bmsp_power_curve::planLine() {
     std::fill(a, a + 6, 0.0);
     a[0] = startLevel;
     a[1] = delta * inverseLength;
-    exactPiece = false;
     pieceStart = 0;
-    pieceEnd = length + 1;
+    pieceLength = length + 1;
+    // Only tiny levels or steps bring a line's non-zero values near the denormal range.
+    const auto tiny = [](double level) { return level != 0.0 && std::fabs(level) < 1e-8; };
+    if (tiny(delta) || tiny(startLevel) || tiny(startLevel + delta)) planExact(0, length + 1);
 }
 
 void bmsp_power_curve::planExact(int n, int count) {
-    exactPiece = true;
+    pieceStart = pieceLength = 0;
+    exactStart = n;
+    exactEnd = n + count;
+    anchorValid = false;
+}
+
+void bmsp_power_curve::planZero(int n, int count) {
+    std::fill(a, a + 6, 0.0);
     pieceStart = n;
-    pieceEnd = n + count;
+    pieceLength = count;
     anchorValid = false;
 }
 
@@ -129,9 +177,8 @@ void bmsp_power_curve::fitPiece(int n, int count, double b0, double y0, double b
     }
     a[0] += base;
 
-    exactPiece = false;
     pieceStart = n;
-    pieceEnd = n + count;
+    pieceLength = count;
     anchorValid = true;
     anchorBase = b1;
     anchorPower = y1;

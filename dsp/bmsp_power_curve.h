@@ -12,41 +12,50 @@
 // is only used where the interpolation error bound max|f^(6)| h^6 / 46080 stays under 1e-7
 // of level; elsewhere (near b = 0 for exponents under 6, very short or steep segments) the
 // exact value is computed per sample. Every piece starts from exact values, so no error
-// accumulates over long segments.
+// accumulates over long segments. Pieces whose levels come near 0 (under 1e-20) are exact or
+// constant 0 too, so that no fitted piece can produce a denormal number. Values are worked
+// out 16 at a time into a small look-ahead, so that a sample costs little more than a read.
 class bmsp_power_curve {
 public:
     // exponent >= 1; length >= 1 samples.
     void begin(float startLevel, float delta, double exponent, bool convex, int length);
     // The running segment is stretched or shortened; planned pieces are dropped.
     void setLength(int length);
+    // Sample n (past the end) gives `level`.
+    void hold(int n, float level);
 
     // Level at sample n, 0 <= n <= length (n = length gives the end level); n is clamped.
     float valueAt(int n) {
-        if (n < pieceStart || n >= pieceEnd) return planAndEvaluate(n);
-        return exactPiece ? exactValue(n) : pieceValue(n);
+        // One unsigned comparison tests both ends of the look-ahead.
+        const unsigned k = static_cast<unsigned>(n - aheadStart);
+        if (k < static_cast<unsigned>(aheadCount)) return ahead[k];
+        return refill(n);
     }
 
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
 
 private:
-    float pieceValue(int n) const {
-        const double j = static_cast<double>(n - pieceStart);
-        const double v = ((((a[5] * j + a[4]) * j + a[3]) * j + a[2]) * j + a[1]) * j + a[0];
-        return narrow(v);
-    }
-    float planAndEvaluate(int n);
+    static constexpr int kAhead = 16;
+
+    // Samples n .. n + 15 of the fitted piece, or up to the end of the exact run.
+    float refill(int n);
+    void fillFromPiece(int n);
+    void fillExact(int n);
+    void dropLookAhead() { aheadStart = aheadCount = 0; }
     void plan(int n);
     void planLine();
     void planExact(int n, int count);
+    void planZero(int n, int count);
     void fitPiece(int n, int count, double b0, double y0, double b1, double y1);
     double errorBound(double b0, double y0, double b1, double y1) const;
     double tailFactor(double b, double y) const;
     double baseAt(int n) const;
     float exactValue(int n) const;
 
-    // Levels under 1e-30 are stored as 0, which keeps denormal numbers out of the output.
-    static float narrow(double v) { return std::fabs(v) < 1e-30 ? 0.0f : static_cast<float>(v); }
+    // Levels under 1e-20 are given as 0, which keeps denormal numbers out of the output.
+    static float narrow(double v) { return std::fabs(v) < kTiny ? 0.0f : static_cast<float>(v); }
+    static constexpr double kTiny = 1e-20;
 
     double base = 0.0;
     double scale = 0.0;
@@ -56,10 +65,17 @@ private:
     int length = 1;
     double inverseLength = 1.0;
 
+    float ahead[kAhead] = {};
+    int aheadStart = 0;
+    int aheadCount = 0;
+
+    // The fitted piece: samples pieceStart .. pieceStart + pieceLength - 1.
     int pieceStart = 0;
-    int pieceEnd = 0;
-    bool exactPiece = true;
+    int pieceLength = 0;
     double a[6] = {};
+    // The run of samples computed exactly: exactStart .. exactEnd - 1.
+    int exactStart = 0;
+    int exactEnd = 0;
 
     // The exact end of the last fitted piece, which starts the next one.
     bool anchorValid = false;

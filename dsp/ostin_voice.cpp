@@ -30,11 +30,22 @@ void ostin_voice::setFmAmount(float index) {
 }
 
 void ostin_voice::setTimbreX(float x) {
-    if (bmsp::isFinite(x)) timbreX = x;
+    if (!bmsp::isFinite(x)) return;
+    timbreX = x;
+    updateShaper();
 }
 
 void ostin_voice::setTimbreY(float y) {
-    if (bmsp::isFinite(y)) timbreY = y;
+    if (!bmsp::isFinite(y)) return;
+    timbreY = y;
+    updateShaper();
+}
+
+void ostin_voice::updateShaper() {
+    shaper[0] = -timbreX;
+    shaper[1] = 1.0f - 3.0f * timbreY;
+    shaper[2] = 2.0f * timbreX;
+    shaper[3] = 4.0f * timbreY;
 }
 
 void ostin_voice::reset() {

@@ -30,8 +30,9 @@ public:
         const float m = modulator.processFree();
         const float p = pitchEnvelope.process(0.0f);
         const float s = carrier.process(p * pitchDepth + (fmDeviation * m * a + fmInput));
-        // T3 turns the full-scale sine into its third harmonic, T2 into its second.
-        const float y = (4.0f * s * s * s - 3.0f * s) * timbreY + (2.0f * s * s - 1.0f) * timbreX + s;
+        // (4s^3 - 3s) Y + (2s^2 - 1) X + s: T3 turns the full-scale sine into its third
+        // harmonic, T2 into its second; evaluated as one cubic in s.
+        const float y = ((shaper[3] * s + shaper[2]) * s + shaper[1]) * s + shaper[0];
         return (y * amInput + y) * gain * a;
     }
     // Silent at once: both envelopes stop.
@@ -47,4 +48,7 @@ private:
     float fmDeviation = 0.0f;
     float timbreX = 0.0f;
     float timbreY = 0.0f;
+    // Coefficients of s^0 .. s^3 of the timbre shaper.
+    float shaper[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    void updateShaper();
 };

@@ -153,3 +153,19 @@ TEST(BmspOscillator, ScaledFreeAndNearestReads) {
     c.setFrequency(0.0f);
     EXPECT_EQ(c.processNearest(1.0f, 0.0f), c.getTable()[1023]);
 }
+
+TEST(BmspOscillator, MovingTakesTheTableAndLeavesASine) {
+    bmsp_oscillator_wavetable source;
+    source.setTableSize(256);
+    const std::vector<float> flat(256, 0.125f);
+    source.loadTable(flat.data());
+    bmsp_oscillator_wavetable target(std::move(source));
+    EXPECT_EQ(target.getTableSize(), 256);
+    EXPECT_EQ(target.process(0.0f), 0.125f);
+    // The moved-from oscillator still plays safely: a sine of the default size.
+    EXPECT_EQ(source.getTableSize(), 4096);
+    EXPECT_NEAR(source.getTable()[1024], 1.0f, 1e-7f);
+    bmsp_oscillator_wavetable other;
+    other = std::move(target);
+    EXPECT_EQ(other.process(0.0f), 0.125f);
+}
