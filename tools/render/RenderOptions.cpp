@@ -103,6 +103,7 @@ void RenderOptions::describe(CommandLine& commandLine)
     describeRendering(commandLine);
     describeClock(commandLine);
     describeOutputs(commandLine);
+    describeMidiInput(commandLine);
     describeBatch(commandLine);
     commandLine.addFlag("--help", "print this text", [this] { help = true; });
 }

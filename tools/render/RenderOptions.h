@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/render/CommandLine.h"
+#include "tools/render/MidiInputCues.h"
 #include "tools/render/ParameterNames.h"
 #include "tools/render/RenderPlan.h"
 
@@ -33,6 +34,8 @@ struct RenderOptions {
     std::string midiPath;
     bool progress = false;
     std::string allProgramsDir;  // non-empty: render every program into this folder
+    std::vector<MidiCue> midiCues;  // --note and --cc, in command-line order
+    std::string midiInPath;
 
     // Registers every option of ostin-render with the parser, writing into this object.
     void describe(CommandLine& commandLine);
@@ -44,4 +47,5 @@ private:
     void describeClock(CommandLine& commandLine);
     void describeOutputs(CommandLine& commandLine);
     void describeBatch(CommandLine& commandLine);
+    void describeMidiInput(CommandLine& commandLine);
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/host/SimulatedTransport.h"
+#include "tools/render/MidiInputCues.h"
 #include "tools/render/RenderProgress.h"
 #include "tools/render/WavFileWriter.h"
 
@@ -37,6 +38,7 @@ struct RenderPlan {
 
     int32_t program = -1;  // negative: the plug-in's current program
     std::vector<ParameterWrite> writes;  // applied in order after the program
+    std::vector<ScheduledMidi> midiIn;   // sent to the plug-in, in frame order
 
     std::string wavPath;  // empty: no audio file
     bool allOutputs = false;

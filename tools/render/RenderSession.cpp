@@ -109,12 +109,14 @@ bool RenderSession::renderBlocks(SimulatedTransport& transport, WavFileWriter* w
 {
     RenderProgress progress(stderr, plan_.progress, plan_.totalFrames, plan_.sampleRate);
     std::vector<const float*> channels(static_cast<size_t>(channelCount()));
+    MidiInputFeed midiIn(plan_.midiIn);
     for (int64_t done = 0; done < plan_.totalFrames;) {
         const int64_t left = plan_.totalFrames - done;
         const int32_t wanted = left < plan_.blockSize ? static_cast<int32_t>(left) : plan_.blockSize;
         // Blocks end where the transport loops or stops, as a host splits them there.
         const int32_t frames = transport.framesUntilNextChange(wanted);
         host_.setTimeInfo(transport.timeInfo());
+        midiIn.queueBlock(host_, done, frames);
         host_.process(frames);
         for (size_t c = 0; c < channels.size(); ++c) {
             channels[c] = host_.output(static_cast<int32_t>(c));

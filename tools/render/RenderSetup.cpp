@@ -46,6 +46,9 @@ bool RenderSetup::prepare(RenderPlan& plan)
         return false;
     }
     workOutTiming(plan);
+    if (!scheduleMidiInput(plan)) {
+        return false;
+    }
     if (plan.totalFrames < 1) {
         return fail("the render is shorter than one sample");
     }
@@ -146,6 +149,18 @@ void RenderSetup::workOutTiming(RenderPlan& plan)
         plan.loopStartQuarter = barStartQuarter(options_.loopFromBar, plan.signature);
         plan.loopEndQuarter = barStartQuarter(options_.loopToBar, plan.signature);
     }
+}
+
+bool RenderSetup::scheduleMidiInput(RenderPlan& plan)
+{
+    std::vector<MidiCue> cues = options_.midiCues;
+    if (!options_.midiInPath.empty()) {
+        if (const std::string problem = readMidiFileCues(options_.midiInPath, cues); !problem.empty()) {
+            return fail("--midi-in " + problem);
+        }
+    }
+    plan.midiIn = scheduleCues(cues, plan);
+    return true;
 }
 
 bool RenderSetup::fail(const std::string& message)

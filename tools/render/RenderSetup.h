@@ -29,6 +29,7 @@ private:
     void write(RenderPlan& plan, int32_t index, float value);
     ParameterNames parameterNames();
     void workOutTiming(RenderPlan& plan);
+    bool scheduleMidiInput(RenderPlan& plan);
     bool fail(const std::string& message);
 
     TestHost& host_;
