@@ -49,6 +49,7 @@ Ostin::~Ostin()
 void Ostin::configureEngine()
 {
     for (int i = 0; i < kVoices; ++i) {
+        levelTarget[i] = kInitialLevel;
         levelSmoothers[i].setTarget(kInitialLevel);
         levelSmoothers[i].setUpdateInterval(kSmootherInterval);
         fxSend[i] = 0.0f;

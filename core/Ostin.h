@@ -1,6 +1,7 @@
 // Ostin: the effect object a host talks to; owns the parameters and the whole engine.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,7 @@ public:
     static constexpr int kVoices = 7;
     static constexpr int kPrograms = 43;
     static constexpr int kSubBlock = 16;  // glides, coefficients and level smoothers step per sub-block
+    static constexpr uint32_t kResetVoice = 1u << 31;
 
     explicit Ostin(audioMasterCallback host);
     ~Ostin() override;
@@ -105,6 +107,9 @@ private:
     void reapplyPitchAmounts();
 
     // Parameter changes.
+    void requestVoiceSetting(int voice, uint32_t bits);
+    void applyVoiceSettings();
+    void applyVoiceSetting(int voice, int k);
     void applyParameter(int32_t index, float value, float plain);
     void applyVoiceParameter(int voice, int k, float value, float plain);
     void applyMixerParameter(int voice, int m, float value);
@@ -139,6 +144,14 @@ private:
     bmsp_smoother_lag_processor levelSmoothers[kVoices];
     bmsp_smoother_lag_processor masterSmoother;
     bmsp_smoother_lag_processor fxSmoother;
+    // Smoother targets as parameter changes leave them; the smoothers take them up at the
+    // start of each sub-block.
+    Relaxed<float> levelTarget[kVoices];
+    Relaxed<float> masterTarget{0.0f};
+    Relaxed<float> fxTarget{0.0f};
+    // Settings held inside the voices change on the audio thread only: other threads mark
+    // them here (bit k: voice parameter k, kResetVoice: silence), the block applies them.
+    std::atomic<uint32_t> pendingVoiceSettings[kVoices] = {};
     SequencerClock clock;                     // clockRunning, clockPosition, lastClockStep
     Relaxed<int32_t> soloChannel{-1};
     float voiceClipboard[20] = {};

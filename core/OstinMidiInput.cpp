@@ -40,6 +40,8 @@ bool isUsableController(uint8_t controller)
 
 int32_t Ostin::processEvents(VstEvents* events)
 {
+    // Settings and resets requested since the last block come before the notes that follow.
+    applyVoiceSettings();
     HostMidiEvents::forEach(events, [this](const MidiMessage& message) { receiveMidi(message); });
     return 1;
 }

@@ -6,8 +6,8 @@ bool Ostin::isConnected(int from, int to) const { return network.isConnected(fro
 void Ostin::toggleConnection(int from, int to)
 {
     switch (network.toggleConnection(from, to)) {
-    case NeuronNetwork::Toggle::added: programs[curProgram].connection(from, to) = 1; break;
-    case NeuronNetwork::Toggle::removed: programs[curProgram].connection(from, to) = 0; break;
+    case NeuronNetwork::Toggle::added: storeRelaxed(programs[curProgram].connection(from, to), uint8_t{1}); break;
+    case NeuronNetwork::Toggle::removed: storeRelaxed(programs[curProgram].connection(from, to), uint8_t{0}); break;
     case NeuronNetwork::Toggle::refused:
     case NeuronNetwork::Toggle::invalid: break;
     }
@@ -19,5 +19,5 @@ void Ostin::clearConnections(bool clearProgram)
     if (!clearProgram)
         return;
     for (uint8_t& byte : programs[curProgram].connections)
-        byte = 0;
+        storeRelaxed(byte, uint8_t{0});
 }

@@ -16,7 +16,7 @@ void Ostin::setParameter(int32_t index, float value)
         return;
     // Chunks and hosts may hand anything; the engine only ever sees 0..1.
     value = sanitizedNormalized(value);
-    programs[curProgram].values[index] = value;
+    storeRelaxed(programs[curProgram].values[index], value);
     parameters->setNormalized(index, value);
     applyParameter(index, value, parameters->getPlain(index));
     if (editorLink != nullptr)
@@ -35,11 +35,10 @@ void Ostin::applyParameter(int32_t index, float value, float plain)
 
 void Ostin::applyVoiceParameter(int v, int k, float value, float plain)
 {
-    ostin_voice& voice = voices[v];
     const int index = voiceParameter(v, k);
     switch (k) {
     case kVoicePitch:
-        voice.setFrequency(parameters->getEngineValue(index));
+        requestVoiceSetting(v, 1u << k);
         midiNote[v] = static_cast<uint8_t>(truncateClamped(plain, 0, 127, 60));
         break;
     case kVoiceThreshold: {
@@ -49,12 +48,56 @@ void Ostin::applyVoiceParameter(int v, int k, float value, float plain)
             editorLink->showNeuronThreshold(v, threshold);
         break;
     }
-    case kVoiceAmpAttackTime: voice.setAmpAttackTime(plain); break;
-    case kVoiceAmpAttackCurve: voice.setAmpAttackCurve(plain); break;
     case kVoiceAmpDecayTime:
-        voice.setAmpDecayTime(plain);
+        requestVoiceSetting(v, 1u << k);
         gateFraction[v] = value * 0.98f + 0.01f;
         break;
+    case kVoiceMidiOnly: audioEnabled[v] = value != 1.0f; break;
+    case kVoiceFmSend: fmSend[v] = parameters->getEngineValue(index); break;
+    case kVoiceFmReceive: fmReceive[v] = parameters->getEngineValue(index); break;
+    case kVoiceAmSend: amSend[v] = parameters->getEngineValue(index); break;
+    case kVoiceAmReceive: amReceive[v] = parameters->getEngineValue(index); break;
+    default: requestVoiceSetting(v, 1u << k); break;  // envelopes, FM and timbre
+    }
+}
+
+void Ostin::requestVoiceSetting(int voice, uint32_t bits)
+{
+    pendingVoiceSettings[voice].fetch_or(bits, std::memory_order_release);
+}
+
+// Audio thread, before the block: the voices' own settings, from the values the manager
+// holds now. The carrier comes first, then the modulator that follows it, then what
+// follows the modulator, so that derived values always rest on the latest ones.
+void Ostin::applyVoiceSettings()
+{
+    static constexpr int kOrder[] = {kVoicePitch,         kVoiceFmFrequency,     kVoicePitchAmount,
+                                     kVoiceFmAmount,      kVoiceAmpAttackTime,   kVoiceAmpAttackCurve,
+                                     kVoiceAmpDecayTime,  kVoiceAmpDecayCurve,   kVoicePitchAttackTime,
+                                     kVoicePitchAttackCurve, kVoicePitchDecayTime, kVoicePitchDecayCurve,
+                                     kVoiceTimbreX,       kVoiceTimbreY};
+    for (int v = 0; v < kVoices; ++v) {
+        if (pendingVoiceSettings[v].load(std::memory_order_relaxed) == 0)
+            continue;
+        const uint32_t bits = pendingVoiceSettings[v].exchange(0, std::memory_order_acquire);
+        if ((bits & kResetVoice) != 0)
+            voices[v].reset();
+        for (int k : kOrder)
+            if ((bits >> k & 1u) != 0)
+                applyVoiceSetting(v, k);
+    }
+}
+
+void Ostin::applyVoiceSetting(int v, int k)
+{
+    ostin_voice& voice = voices[v];
+    const int index = voiceParameter(v, k);
+    const float plain = parameters->getPlain(index);
+    switch (k) {
+    case kVoicePitch: voice.setFrequency(parameters->getEngineValue(index)); break;
+    case kVoiceAmpAttackTime: voice.setAmpAttackTime(plain); break;
+    case kVoiceAmpAttackCurve: voice.setAmpAttackCurve(plain); break;
+    case kVoiceAmpDecayTime: voice.setAmpDecayTime(plain); break;
     case kVoiceAmpDecayCurve: voice.setAmpDecayCurve(plain); break;
     case kVoicePitchAttackTime: voice.setPitchAttackTime(plain); break;
     case kVoicePitchAttackCurve: voice.setPitchAttackCurve(plain); break;
@@ -63,13 +106,8 @@ void Ostin::applyVoiceParameter(int v, int k, float value, float plain)
     case kVoicePitchAmount: voice.setPitchAmount(plain); break;
     case kVoiceFmFrequency: voice.setFmFrequency(parameters->getEngineValue(index)); break;
     case kVoiceFmAmount: voice.setFmAmount(parameters->getEngineValue(index)); break;
-    case kVoiceTimbreX: voice.setTimbreX(value); break;
-    case kVoiceTimbreY: voice.setTimbreY(value); break;
-    case kVoiceMidiOnly: audioEnabled[v] = value != 1.0f; break;
-    case kVoiceFmSend: fmSend[v] = parameters->getEngineValue(index); break;
-    case kVoiceFmReceive: fmReceive[v] = parameters->getEngineValue(index); break;
-    case kVoiceAmSend: amSend[v] = parameters->getEngineValue(index); break;
-    case kVoiceAmReceive: amReceive[v] = parameters->getEngineValue(index); break;
+    case kVoiceTimbreX: voice.setTimbreX(parameters->getNormalized(index)); break;
+    case kVoiceTimbreY: voice.setTimbreY(parameters->getNormalized(index)); break;
     default: break;
     }
 }
@@ -94,7 +132,7 @@ void Ostin::applyMixerParameter(int v, int m, float value)
 void Ostin::applyGlobalParameter(int32_t index, float value, float plain)
 {
     switch (index) {
-    case kMasterLevel: masterSmoother.setTarget(parameters->getEngineValue(index)); break;
+    case kMasterLevel: masterTarget = parameters->getEngineValue(index); break;
     case kSoloChannel: setSoloChannel(truncateClamped(plain, -1, kVoices - 1, -1)); break;
     case kLeftDelaySync:
         leftDelaySynced = plain == 1.0f;
@@ -118,14 +156,14 @@ void Ostin::applyGlobalParameter(int32_t index, float value, float plain)
 
 void Ostin::applyFxLevel()
 {
-    fxSmoother.setTarget(parameters->getEngineValue(kFxMute) * parameters->getEngineValue(kFxLevel));
+    fxTarget = parameters->getEngineValue(kFxMute) * parameters->getEngineValue(kFxLevel);
 }
 
 void Ostin::updateVoiceLevel(int v)
 {
     const int solo = soloChannel;
     const bool isAudible = parameters->getPlain(mixerParameter(v, kMixerMute)) != 1.0f && (solo < 0 || solo == v);
-    levelSmoothers[v].setTarget(isAudible ? parameters->getEngineValue(mixerParameter(v, kMixerLevel)) : 0.0f);
+    levelTarget[v] = isAudible ? parameters->getEngineValue(mixerParameter(v, kMixerLevel)) : 0.0f;
     audible[v] = isAudible;
 }
 

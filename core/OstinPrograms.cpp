@@ -45,8 +45,8 @@ void Ostin::setProgram(int32_t program)
         programs[curProgram].counts[i] = network.neuron(i).getCount();
     curProgram = program;
     modulation.zero();
-    for (ostin_voice& voice : voices)
-        voice.reset();
+    for (int v = 0; v < kVoices; ++v)
+        requestVoiceSetting(v, kResetVoice);
     OstinProgram& record = programs[program];
     for (int32_t index = 0; index < kParameterCount; ++index)
         setParameter(index, record.values[index]);

@@ -11,6 +11,7 @@ using namespace ostin;
 
 void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
 {
+    applyVoiceSettings();
     const int32_t rate = truncateClamped(parameters->getEngineValue(kClockRate), 1, 4, 2);
     const float filterFrequency = parameters->getEngineValue(kFilterFrequency);
     const float filterWidth = parameters->getEngineValue(kFilterWidth);
@@ -53,9 +54,13 @@ float Ostin::delayTimeMs(int32_t index, bool synced) const
 void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
     fx.updateSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-    for (int i = 0; i < kVoices; ++i)
+    for (int i = 0; i < kVoices; ++i) {
+        levelSmoothers[i].setTarget(levelTarget[i]);
         levelSmoothers[i].step();
+    }
+    masterSmoother.setTarget(masterTarget);
     masterSmoother.step();
+    fxSmoother.setTarget(fxTarget);
     fxSmoother.step();
     for (int i = 0; i < kVoices; ++i) {
         VoiceMix& mix = mixNow[i];

@@ -22,3 +22,11 @@ public:
 private:
     std::atomic<T> value;
 };
+
+// A relaxed atomic store into a field of a plain record (a program, which must keep its
+// byte layout), for records that several threads write.
+template <typename T>
+inline void storeRelaxed(T& slot, T value)
+{
+    __atomic_store(&slot, &value, __ATOMIC_RELAXED);
+}
