@@ -17,10 +17,11 @@ constexpr KitVoice kick(double note, double decayMs)
     return KitVoice{}.note(note).amp(1.2, decayMs).ampCurves(0, 0.15).fm(4, 0).sweep(0.7, 45, -0.7).timbre(0.06, 0);
 }
 
-// Body plus a bright inharmonic FM burst that dies with the amplitude.
+// Body plus a bright inharmonic FM burst that dies with the amplitude; feeding itself
+// through the FM bus adds the noise of the wires.
 constexpr KitVoice snare(double note, double decayMs)
 {
-    return KitVoice{}.note(note).amp(0.6, decayMs).ampCurves(0, -0.5).fm(3.73, 6).sweep(0.08, 30);
+    return KitVoice{}.note(note).amp(0.6, decayMs).ampCurves(0, -0.5).fm(3.73, 6).sweep(0.08, 30).fmBus(0.25, 0.5);
 }
 
 // Far-off modulator ratios and a deep index alias into a dense, noise-like metal.
@@ -107,7 +108,7 @@ constexpr KitRecipe minimalTicks{
      bell(72, 120, 2.76, 1).every(2), hat(93, 20).every(7), conga(50).every(3)},
     {silentClock(), mix(-6), mix(-14, -0.6, 0.3), mix(-16, 0.6, 0.3), mix(-18, 0.3, 0.5), mix(-20, -0.2),
      mix(-16, 0.2)},
-    KitGlobals{}.delay(delaySync(NV::n1_8D), delaySync(NV::n1_4D), -10).band(3000, 2.5).fxLevel(-6),
+    KitGlobals{}.master(-2).delay(delaySync(NV::n1_8D), delaySync(NV::n1_4D), -10).band(3000, 2.5).fxLevel(-6),
     "0>1,2,3,5 2>4 3>6",
     {0, 0, 1, 2, 0, 3, 0}};
 
@@ -142,7 +143,7 @@ constexpr KitRecipe templeBells{
      bell(47, 2000, 1.4, 3.5).every(7)},
     {mix(-22, 0, 0.2), mix(-11, -0.5, 0.5), mix(-12, 0.5, 0.5), mix(-13, -0.2, 0.4), mix(-16, 0.3, 0.6),
      mix(-12, 0, 0.1), mix(-12, 0, 0.4)},
-    KitGlobals{}.delay(delaySync(NV::n1_4D), delaySync(NV::n1_2), -8).band(1200, 4).fxLevel(-7),
+    KitGlobals{}.master(-3).delay(delaySync(NV::n1_4D), delaySync(NV::n1_2), -8).band(1200, 4).fxLevel(-7),
     "0>1,2,3 1>5 3>4 2>6",
     {0, 1, 3, 2, 0, 1, 4}};
 
@@ -282,7 +283,7 @@ constexpr KitRecipe clockwork{
     {rim(88).amp(0.05, 12).every(2), rim(77).amp(0.05, 18).every(2), bell(93, 60, 3.9, 2).every(4),
      kick(24, 200).every(4), zap(80, 15).amp(0.1, 25).every(3), hat(96, 15).every(1), bell(81, 250, 2.0, 0.5).every(2)},
     {mix(-14, -0.5), mix(-14, 0.5), mix(-16, 0, 0.3), mix(-7), mix(-17, 0.3), mix(-24, 0), mix(-16, -0.2, 0.5)},
-    KitGlobals{}.delay(delaySync(NV::n1_16T), delaySync(NV::n1_8T), -14).band(3500, 2),
+    KitGlobals{}.master(-1).delay(delaySync(NV::n1_16T), delaySync(NV::n1_8T), -14).band(3500, 2),
     "0>1,3,5 1>2 3>4 2>6",
     {0, 1, 2, 0, 1, 0, 1}};
 
@@ -412,7 +413,7 @@ constexpr KitRecipe tickTock{
     {rim(94).amp(0.05, 10).every(4), rim(82).amp(0.05, 14).every(2), kick(18, 240).every(2), hat(93, 35).every(3),
      bell(88, 40, 1.0, 0).every(7), conga(55).every(5), snare(52, 80).every(4)},
     {mix(-14, 0.5), mix(-15, -0.5), mix(-6), mix(-20, 0.2), mix(-19, -0.2, 0.5), mix(-17, 0.3), mix(-16, 0, 0.3)},
-    KitGlobals{}.delay(delaySync(NV::n1_8D), delaySync(NV::n1_4D), -12).band(3000, 2).fxLevel(-6).step(1),
+    KitGlobals{}.master(-2).delay(delaySync(NV::n1_8D), delaySync(NV::n1_4D), -12).band(3000, 2).fxLevel(-6).step(1),
     "0>1,3 1>2,5 2>6 3>4",
     {0, 1, 1, 0, 2, 1, 1}};
 
@@ -435,7 +436,7 @@ constexpr KitRecipe crystalDelay{
      bell(72, 400, 3.0, 0.7).every(2)},
     {mix(-16, -0.5, 0.9), mix(-16, 0.5, 0.9), mix(-18, 0, 0.9), mix(-17, -0.2, 0.8), mix(-8), mix(-24, 0.3),
      mix(-17, 0.2, 0.8)},
-    KitGlobals{}.delay(delaySync(NV::n1_8D), delaySync(NV::n1_4), -6).band(3500, 3).fxLevel(-4),
+    KitGlobals{}.master(-2).delay(delaySync(NV::n1_8D), delaySync(NV::n1_4), -6).band(3500, 3).fxLevel(-4),
     "0>1,2,3,5 3>4 1>6",
     {0, 1, 2, 0, 1, 0, 1}};
 
@@ -468,7 +469,7 @@ constexpr KitRecipe woodBlocks{
      shaker(92).every(1)},
     {mix(-13, 0.4), mix(-13, -0.4, 0.2), mix(-13, 0.1, 0.2), mix(-12, -0.6), mix(-7), mix(-13, 0.6, 0.3),
      mix(-24, 0)},
-    KitGlobals{}.delay(delaySync(NV::n1_16D), delaySync(NV::n1_8), -17).band(2500, 2.5),
+    KitGlobals{}.master(-3).delay(delaySync(NV::n1_16D), delaySync(NV::n1_8), -17).band(2500, 2.5),
     "0>1,2,3,4,5,6",
     {0, 1, 2, 2, 0, 3, 0}};
 
@@ -491,7 +492,7 @@ constexpr KitRecipe sparseAmbient{
      bell(52, 2000, 1.0, 2).every(2)},
     {mix(-22, 0, 0.5), mix(-13, -0.5, 0.7), mix(-15, 0.5, 0.7), mix(-8, 0, 0.1), mix(-16, 0.2, 0.8),
      mix(-24, -0.3, 0.5), mix(-14, 0, 0.4)},
-    KitGlobals{}.delay(delaySync(NV::n1_4D), delaySync(NV::n1_2D), -5).band(1500, 4).fxLevel(-5).step(4),
+    KitGlobals{}.master(-3).delay(delaySync(NV::n1_4D), delaySync(NV::n1_2D), -5).band(1500, 4).fxLevel(-5).step(4),
     "0>1,2,3,5 1>4 3>6",
     {0, 2, 3, 0, 1, 4, 1}};
 
@@ -515,15 +516,16 @@ constexpr KitRecipe knottedNetwork{
     "0>1,2,3 1>2,4 2>5 3>4,5 4>6 5>6",
     {0, 1, 2, 0, 1, 2, 3}};
 
-// The cascade: neuron 0 drives almost everyone, two short chains add accents.
+// The cascade: neuron 0 drives almost everyone, two short chains add accents; the snare
+// hears both the clock and the kick, three pulses a beat, and fires on every sixth.
 constexpr KitRecipe neuronCascade{
     "Neuron Cascade",
-    {hat(92, 30).every(1), kick(20, 380).every(4), snare(44, 180).every(2), tom(36, 280).every(3), tom(29, 380).every(2),
-     hat(86, 220).every(6), bell(74, 160, 1.48, 1.4).every(5)},
+    {hat(92, 30).every(2), kick(20, 380).every(2), snare(44, 180).every(6), tom(36, 280).every(3), tom(29, 380).every(2),
+     hat(86, 220).every(3), bell(74, 160, 1.48, 1.4).every(5)},
     {mix(-21, 0.2), mix(-5), mix(-9, 0, 0.2), mix(-11, -0.5), mix(-10, 0.5), mix(-18, -0.3), mix(-15, 0.4, 0.3)},
     KitGlobals{}.delay(delaySync(NV::n1_8D), delaySync(NV::n1_4), -14).band(2000, 3),
     "0>1,2,3,5,6 1>2 3>4 4>5,6",
-    {0, 0, 1, 1, 0, 2, 3}};
+    {0, 0, 3, 1, 0, 2, 3}};
 
 } // namespace
 
