@@ -100,7 +100,7 @@ void bmsp_power_curve::plan(int n) {
         if (k <= kShortestPiece || !(bound < kInfinity)) return planExact(n, std::min(k, kExactRun));
         // The bound shrinks at least with the sixth power of the piece length.
         const int shrunk = static_cast<int>(k * std::pow(kTolerance / bound, 1.0 / 6.0) * 0.9);
-        k = std::clamp(shrunk, kShortestPiece, k / 2);
+        k = std::max(kShortestPiece, std::min(shrunk, k / 2));
     }
 }
 
