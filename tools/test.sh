@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: Linux unit and integration tests, then the
-# Windows DLL cross-build with its export and import check.
+# Windows DLL cross-build with its export and import check and its smoke test under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -13,6 +13,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build-win -j "$jobs"
 tools/check-dll.sh build-win/Ostin.dll
+tools/wine-smoke.sh build-win
 
 # A bounded libFuzzer run over chunks, event lists, parameter values, host time and the
 # assignments file, in a clang build of its own with address and undefined-behaviour checks.
