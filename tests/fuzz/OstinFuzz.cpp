@@ -116,7 +116,8 @@ void fuzzEvents(Ostin& effect, Bytes& in)
 void fuzzParameters(Ostin& effect, Bytes& in)
 {
     for (int i = 0; i < 32 && !in.empty(); ++i) {
-        const int32_t index = in.take<int16_t>();
+        // Mostly real indices, some on either side of the table.
+        const int32_t index = in.take<int16_t>() % 200;
         effect.setParameter(index, in.take<float>());
         effect.getParameter(index);
     }
