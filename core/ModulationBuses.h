@@ -19,9 +19,13 @@ public:
         fmBus = 0.0f;
     }
 
-    // No AM envelope and no FM: the AM filter only carries its anti-denormal offset, far
-    // below anything that changes a voice's output (1 + amInput rounds to 1).
-    bool isResting() const { return amFollower.value() == 0.0f && fmBus == 0.0f && std::fabs(amBus) < 1.0e-9f; }
+    // No FM and the AM envelope down to its floor (the follower's state stays a step of
+    // float resolution above zero): the AM bus is then far below anything that changes a
+    // voice's output (1 + amInput rounds to 1), and updating it can wait for a signal.
+    bool isResting() const
+    {
+        return fmBus == 0.0f && amFollower.value() < 1.0e-6f && std::fabs(amBus) < 1.0e-9f;
+    }
 
     float am() const { return amBus; }
     float fm() const { return fmBus; }

@@ -138,7 +138,8 @@ void Ostin::renderSample(float** outputs, int32_t j)
     fx.process(fxL, fxR);
     outputs[0][j] = (fxNow * fx.returnLeft() + mixL) * masterNow;
     outputs[1][j] = (fxNow * fx.returnRight() + mixR) * masterNow;
-    modulation.update(amSum, fmSum);
+    if (amSum != 0.0f || fmSum != 0.0f || !modulation.isResting())
+        modulation.update(amSum, fmSum);
     midiOut.countDown(j);
     clock.advance();
 }

@@ -1,4 +1,5 @@
-// Render-loop cost: real-time factor at 44.1 kHz in the worst case and idle, by block size.
+// Render-loop cost: real-time factor at 44.1 kHz in the worst case, at rest and with only
+// the FX tail running, by block size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -80,8 +81,24 @@ void BM_NoVoiceSounding(benchmark::State& state)
     report(state, frames);
 }
 
+void BM_FxTailOnly(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    EngineUnderTest engine(frames);
+    engine_setups::fxTailOnly(*engine);
+    engine.warmUp();
+    engine_setups::stopClock(*engine);
+    engine.warmUp();  // the 10 ms voices end; the tail at full feedback rings for minutes
+    for (auto _ : state) {
+        engine.render();
+        benchmark::DoNotOptimize(engine.sample());
+    }
+    report(state, frames);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WorstCase)->Arg(32)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_NoVoiceSounding)->Arg(32)->Arg(1024);
+BENCHMARK(BM_FxTailOnly)->Arg(32)->Arg(1024);
 BENCHMARK_MAIN();

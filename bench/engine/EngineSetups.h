@@ -42,12 +42,22 @@ inline void worstCase(Ostin& effect)
     effect.setParameter(kPlayStop, 1.0f);
 }
 
-// No voice sounding: the clock stopped, the FX delay and its filters still running.
+// No voice sounding and nothing in the FX delay: the clock stopped, the engine at rest.
 inline void idle(Ostin& effect)
 {
     worstCase(effect);
     effect.setParameter(ostin::kPlayStop, 0.0f);
     effect.suspend();
 }
+
+// The voices short and the clock stopped after a few notes: only the FX delay's long
+// feedback tail runs, through its band filter and shaper.
+inline void fxTailOnly(Ostin& effect)
+{
+    worstCase(effect);
+    for (int v = 0; v < ostin::kVoiceCount; ++v)
+        effect.setParameter(ostin::voiceParameter(v, ostin::kVoiceAmpDecayTime), 0.0f);
+}
+inline void stopClock(Ostin& effect) { effect.setParameter(ostin::kPlayStop, 0.0f); }
 
 }  // namespace engine_setups
