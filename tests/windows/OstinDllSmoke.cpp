@@ -132,10 +132,11 @@ void checkOutputPins(TestHost& host, CheckTally& t)
     }
 }
 
-// Every parameter's name, label and display at both ends and the middle fit 8 characters.
-void checkParameterTexts(TestHost& host, CheckTally& t)
+// Every parameter's name, label and display at both ends and the middle fit 8 characters;
+// program names fit theirs and the factory bank is there.
+void checkTexts(TestHost& host, CheckTally& t)
 {
-    t.group("parameter texts");
+    t.group("parameter and program texts");
     std::set<std::string> names;
     int badTexts = 0;
     for (int32_t index = 0; index < ostin::kParameterCount; ++index) {
@@ -175,6 +176,13 @@ void checkParameterTexts(TestHost& host, CheckTally& t)
     }
     t.expect(host.queryText(effGetProgramNameIndexed, kPrograms, kVstMaxProgNameLen).result == 0,
              "no program past the last");
+    struct Factory {
+        int32_t program;
+        const char* name;
+    };
+    for (const Factory& f : {Factory{0, "01 - Four On The Floor"}, Factory{41, "42 - Init"}, Factory{42, "43 - Init"}})
+        t.expect(host.programNameIndexed(f.program) == f.name, "factory program " + std::to_string(f.program),
+                 '"' + host.programNameIndexed(f.program) + '"');
 }
 
 void checkParameterValues(TestHost& host, CheckTally& t)
@@ -349,7 +357,7 @@ void run(const std::string& path, CheckTally& t)
     checkIdentity(host, t);
     checkCanDo(host, t);
     checkOutputPins(host, t);
-    checkParameterTexts(host, t);
+    checkTexts(host, t);
     checkParameterValues(host, t);
     checkChunks(host, t);
     checkRender(path, t);
