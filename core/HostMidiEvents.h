@@ -1,7 +1,9 @@
 // Walks a host's event list and yields its MIDI messages, whatever the list holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/vst/VstAbi.h"
 
@@ -27,8 +29,12 @@ public:
         if (events == nullptr || events->numEvents <= 0)
             return;
         const int32_t count = events->numEvents < kMaxEvents ? events->numEvents : kMaxEvents;
+        // The list is declared with two entries and allocated with numEvents: read the
+        // entries by address, not by indexing past the declared array.
+        const auto* entries = reinterpret_cast<const unsigned char*>(events) + offsetof(VstEvents, events);
         for (int32_t i = 0; i < count; ++i) {
-            const VstEvent* event = events->events[i];
+            const VstEvent* event = nullptr;
+            std::memcpy(&event, entries + static_cast<size_t>(i) * sizeof event, sizeof event);
             if (event == nullptr || event->type != kVstMidiType || event->byteSize < kMinMidiByteSize)
                 continue;
             const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);

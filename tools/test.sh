@@ -19,7 +19,8 @@ tools/wine-smoke.sh build-win
 # assignments file, in a clang build of its own with address and undefined-behaviour checks.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTIN_FUZZ=ON \
   -DOSTIN_BENCH=OFF -DOSTIN_SANITIZE=address,undefined \
-  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -fno-sanitize-recover=all" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -fno-sanitize-recover=all"
 cmake --build build-fuzz -j "$jobs" --target ostin_fuzz
 mkdir -p build-fuzz/corpus
 build-fuzz/tests/fuzz/ostin_fuzz -max_total_time=60 -max_len=40000 -rss_limit_mb=4096 \
