@@ -40,6 +40,9 @@ void StereoFxDelay::setSampleRate(float rate)
 {
     delayLeft.setSampleRate(rate);
     delayRight.setSampleRate(rate);
+    // Coefficients and delays in samples follow the rate: compute them afresh.
+    coefficientsCurrent = false;
+    appliedLeftMs = appliedRightMs = -1.0f;
     replanGlide(delayTimeRampLeft);
     replanGlide(delayTimeRampRight);
     replanGlide(filterFrequencyRamp);
@@ -75,16 +78,41 @@ bool StereoFxDelay::filtersAtRest() const
 
 float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLongestDelayMs); }
 
+// Settings that did not move since the last sub-block are left as they are: the same
+// delay or frequency gives the same read position and the same coefficients.
 void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
-    delayLeft.setDelayMs(delayTimeRampLeft.advance(clampDelayMs(leftMs)));
-    delayRight.setDelayMs(delayTimeRampRight.advance(clampDelayMs(rightMs)));
+    const float leftNow = delayTimeRampLeft.advance(clampDelayMs(leftMs));
+    const float rightNow = delayTimeRampRight.advance(clampDelayMs(rightMs));
+    if (leftNow != appliedLeftMs) {
+        delayLeft.setDelayMs(leftNow);
+        appliedLeftMs = leftNow;
+    }
+    if (rightNow != appliedRightMs) {
+        delayRight.setDelayMs(rightNow);
+        appliedRightMs = rightNow;
+    }
     const float centre = filterFrequencyRamp.advance(filterFrequency);
     const float width = filterWidth >= 1.0f ? filterWidth : 1.0f;
     const float lowHz = clampedTo(centre * width, 20.0f, 20000.0f);
     const float highHz = clampedTo(centre / width, 10.0f, 18000.0f);
-    for (int side = 0; side < 2; ++side) {
-        bandLowPass[side].setLowPass(lowHz);
-        bandHighPass[side].setHighPass(highHz);
+    if (lowHz != bandLowPass[0].frequency || !coefficientsCurrent) {
+        bandLowPass[0].setLowPass(lowHz);
+        copyCoefficients(bandLowPass[0], bandLowPass[1]);
     }
+    if (highHz != bandHighPass[0].frequency || !coefficientsCurrent) {
+        bandHighPass[0].setHighPass(highHz);
+        copyCoefficients(bandHighPass[0], bandHighPass[1]);
+    }
+    coefficientsCurrent = true;
+}
+
+void StereoFxDelay::copyCoefficients(const BandSection& from, BandSection& to)
+{
+    to.frequency = from.frequency;
+    to.b0 = from.b0;
+    to.b1 = from.b1;
+    to.b2 = from.b2;
+    to.a1 = from.a1;
+    to.a2 = from.a2;
 }

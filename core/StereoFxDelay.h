@@ -83,6 +83,7 @@ private:
             silent = filtersAtRest();
     }
     bool filtersAtRest() const;
+    static void copyCoefficients(const BandSection& from, BandSection& to);
 
     BandSection bandLowPass[2];
     BandSection bandHighPass[2];
@@ -97,4 +98,8 @@ private:
     float written[2] = {};  // what each line was last given
     int zeroRun = 0;        // samples since a line was last given anything but 0
     bool silent = false;
+    // What the lines and sections were last set to.
+    float appliedLeftMs = -1.0f;
+    float appliedRightMs = -1.0f;
+    bool coefficientsCurrent = false;
 };

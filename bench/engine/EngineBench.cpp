@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/engine/EngineSetups.h"
+#include "platform/vst/ScopedDenormalFlush.h"
 
 namespace {
 
@@ -28,7 +29,12 @@ public:
         effect->resume();
     }
     Ostin& operator*() { return *effect; }
-    void render() { effect->processReplacing(nullptr, pointers.data(), frames); }
+    // As a host's call reaches it: through the entry point's flush-to-zero mode.
+    void render()
+    {
+        ScopedDenormalFlush flush;
+        effect->processReplacing(nullptr, pointers.data(), frames);
+    }
     // Let the glides, smoothers and the network settle into their steady state.
     void warmUp()
     {
