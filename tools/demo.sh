@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds Ostin and shows what a host sees of it.
+# Sets up a fresh Debian machine, builds both plug-ins (Ostin.so and the 32-bit Ostin.dll)
+# and renders every factory program to WAV and MIDI in out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -7,15 +8,12 @@ tools/setup.sh
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release
+cmake --build build-win -j "$jobs"
+echo "built build/Ostin.so and build-win/Ostin.dll"
 
-build/ostin-render --plugin build/Ostin.so --info
-
-# A handful of factory programs, eight bars each on the host transport at 120 bpm, as
-# WAV and MIDI files in out/.
-mkdir -p out
-for program in 0 3 12 16 26 31 40; do
-  title=$(build/ostin-render --plugin build/Ostin.so --program "$program" --bars 0.01 | sed -n 's/^  program *[0-9]* "\(.*\)"$/\1/p')
-  stem=$(printf '%s' "$title" | tr 'A-Z' 'a-z' | sed 's/ - /-/; s/[^a-z0-9]\{1,\}/-/g')
-  build/ostin-render --plugin build/Ostin.so --program "$program" --bars 8 --tempo 120 \
-    --out "out/$stem.wav" --midi-out "out/$stem.mid" | grep -E 'program|Mix|midi'
-done
+# Each program four bars on the host transport at 120 bpm, as it plays in a host: one
+# 24-bit WAV of the stereo mix and one MIDI file of the notes Ostin sends, per program.
+rm -rf out
+build/ostin-render --all-programs out --bars 4 --tempo 120 --pcm24
+echo "rendered the factory bank into out/"
