@@ -91,6 +91,24 @@ std::string voicePrefix(const char* format, int voice)
     return prefix;
 }
 
+// The rows of one block, once per voice, with the voice's long and short prefixes.
+void registerBlocks(bm_paramManager& manager, const ParameterRow* rows, int rowCount,
+                    int (*indexOf)(int voice, int row))
+{
+    for (int v = 0; v < kVoiceCount; ++v)
+    {
+        const std::string longPrefix = voicePrefix("Voice %d", v);
+        const std::string shortPrefix = voicePrefix("V%d", v);
+        for (int k = 0; k < rowCount; ++k)
+        {
+            const ParameterRow& r = rows[k];
+            manager.addParameter(indexOf(v, k), withPrefix(r.name, longPrefix).c_str(),
+                                 withPrefix(r.shortName, shortPrefix).c_str(), r.label, r.min, r.max,
+                                 r.defaultValue, r.type);
+        }
+    }
+}
+
 bool isVoiceOffset(int index, int k)
 {
     return isVoiceParameter(index) && voiceOffset(index) == k;
@@ -99,44 +117,12 @@ bool isVoiceOffset(int index, int k)
 
 OstinParameterManager::OstinParameterManager()
 {
-    registerVoiceBlocks();
-    registerMixerBlocks();
+    registerBlocks(*this, kVoiceRows, kVoiceBlockSize, voiceParameter);
+    registerBlocks(*this, kMixerRows, kMixerBlockSize, mixerParameter);
     registerGlobals();
 }
 
 OstinParameterManager::~OstinParameterManager() = default;
-
-void OstinParameterManager::registerVoiceBlocks()
-{
-    for (int v = 0; v < kVoiceCount; ++v)
-    {
-        const std::string longPrefix = voicePrefix("Voice %d", v);
-        const std::string shortPrefix = voicePrefix("V%d", v);
-        for (int k = 0; k < kVoiceBlockSize; ++k)
-        {
-            const ParameterRow& r = kVoiceRows[k];
-            addParameter(voiceParameter(v, k), withPrefix(r.name, longPrefix).c_str(),
-                         withPrefix(r.shortName, shortPrefix).c_str(), r.label, r.min, r.max, r.defaultValue,
-                         r.type);
-        }
-    }
-}
-
-void OstinParameterManager::registerMixerBlocks()
-{
-    for (int v = 0; v < kVoiceCount; ++v)
-    {
-        const std::string longPrefix = voicePrefix("Voice %d", v);
-        const std::string shortPrefix = voicePrefix("V%d", v);
-        for (int m = 0; m < kMixerBlockSize; ++m)
-        {
-            const ParameterRow& r = kMixerRows[m];
-            addParameter(mixerParameter(v, m), withPrefix(r.name, longPrefix).c_str(),
-                         withPrefix(r.shortName, shortPrefix).c_str(), r.label, r.min, r.max, r.defaultValue,
-                         r.type);
-        }
-    }
-}
 
 void OstinParameterManager::registerGlobals()
 {

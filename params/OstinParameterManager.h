@@ -17,7 +17,5 @@ public:
     bool isPlainForEditor(int index) override;
 
 private:
-    void registerVoiceBlocks();
-    void registerMixerBlocks();
     void registerGlobals();
 };

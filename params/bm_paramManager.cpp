@@ -191,25 +191,15 @@ void bm_paramManager::setPlain(int index, float v)
 
 void bm_paramManager::increment(int index)
 {
-    const Entry* e = find(index);
-    if (!e)
-        return;
-    const float plain = relaxedLoad(e->plain);
-    if (e->type == kTypeSwitch)
-    {
-        setPlain(index, plain == 0.0f ? 1.0f : 0.0f);
-        return;
-    }
-    float v = plain + 1.0f;
-    if (v > e->maximum)
-    {
-        const bool wraps = e->type == kTypeSteps || e->type == kTypeNoteValue || e->type == kTypeNoteNumber;
-        v = wraps ? e->minimum : e->maximum;
-    }
-    setPlain(index, v);
+    stepPlain(index, true);
 }
 
 void bm_paramManager::decrement(int index)
+{
+    stepPlain(index, false);
+}
+
+void bm_paramManager::stepPlain(int index, bool up)
 {
     const Entry* e = find(index);
     if (!e)
@@ -220,13 +210,13 @@ void bm_paramManager::decrement(int index)
         setPlain(index, plain == 0.0f ? 1.0f : 0.0f);
         return;
     }
-    float v = plain - 1.0f;
-    if (v < e->minimum)
-    {
-        // Note numbers wrap going up but stop at the bottom going down.
-        const bool wraps = e->type == kTypeSteps || e->type == kTypeNoteValue;
+    // Note numbers wrap going up but stop at the bottom going down.
+    const bool wraps = e->type == kTypeSteps || e->type == kTypeNoteValue || (up && e->type == kTypeNoteNumber);
+    float v = up ? plain + 1.0f : plain - 1.0f;
+    if (up && v > e->maximum)
+        v = wraps ? e->minimum : e->maximum;
+    else if (!up && v < e->minimum)
         v = wraps ? e->maximum : e->minimum;
-    }
     setPlain(index, v);
 }
 

@@ -112,6 +112,8 @@ private:
 
     Entry* find(int index);
     const Entry* find(int index) const;
+    // One step up or down; switches toggle either way.
+    void stepPlain(int index, bool up);
     void formatMagnitude(char* scratch, int size, float v);
     int syncIndexOfNormalized(float n) const;
     int syncIndexOfInvertedNormalized(float n) const;
