@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/gui/CBitmap.h"
 #include "platform/gui/CControlListener.h"
 #include "platform/gui/CFrame.h"
 
@@ -97,4 +98,13 @@ int32_t CControl::stateForValue(float normalized, int32_t states)
     if (normalized >= 1.0f)
         return states - 1;
     return static_cast<int32_t>(normalized * static_cast<float>(states - 1) + 0.5f);
+}
+
+void CControl::drawValueImage(CDrawContext* context, const CPoint& offset, int32_t states, int32_t imageHeight)
+{
+    if (pBackground != nullptr) {
+        const int32_t state = stateForValue(getNormalizedValue(), states);
+        pBackground->draw(context, size, CPoint(offset.h, offset.v + state * imageHeight));
+    }
+    setDirty(false);
 }

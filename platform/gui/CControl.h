@@ -61,6 +61,9 @@ protected:
     void setNormalizedValue(float normalized);
     // The picture state (0 .. states - 1) that shows a normalized value.
     static int32_t stateForValue(float normalized, int32_t states);
+    // Draws the image of a vertical strip (states images of imageHeight, the first at offset)
+    // that shows the current value, then marks the control drawn.
+    void drawValueImage(CDrawContext* context, const CPoint& offset, int32_t states, int32_t imageHeight);
 
     CControlListener* listener;
     int32_t tag;

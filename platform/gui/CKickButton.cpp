@@ -1,8 +1,6 @@
 // Kick buttons: pressed image while the pointer holds it down inside.
 #include "platform/gui/CKickButton.h"
 
-#include "platform/gui/CBitmap.h"
-
 CKickButton::CKickButton(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
                          CBitmap* background, const CPoint& pictureOffset)
     : CControl(rect, controlListener, controlTag, background),
@@ -13,11 +11,7 @@ CKickButton::CKickButton(const CRect& rect, CControlListener* controlListener, i
 
 void CKickButton::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr) {
-        const int32_t state = getNormalizedValue() >= 0.5f ? 1 : 0;
-        pBackground->draw(context, size, CPoint(offset.h, offset.v + state * heightOfOneImage));
-    }
-    setDirty(false);
+    drawValueImage(context, offset, 2, heightOfOneImage);
 }
 
 CMouseEventResult CKickButton::onMouseDown(const CPoint& where, int32_t buttons)

@@ -23,11 +23,7 @@ CMovieBitmap::CMovieBitmap(const CRect& rect, CControlListener* controlListener,
 
 void CMovieBitmap::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr) {
-        const int32_t state = stateForValue(getNormalizedValue(), subPixmaps);
-        pBackground->draw(context, size, CPoint(offset.h, offset.v + state * heightOfOneImage));
-    }
-    setDirty(false);
+    drawValueImage(context, offset, subPixmaps, heightOfOneImage);
 }
 
 bool CMovieBitmap::isTypeOf(const char* name) const

@@ -1,7 +1,6 @@
 // Toggle buttons: the press toggles, leaving the button while held restores the old state.
 #include "platform/gui/CMovieButton.h"
 
-#include "platform/gui/CBitmap.h"
 #include "platform/gui/CControlListener.h"
 
 CMovieButton::CMovieButton(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
@@ -16,11 +15,7 @@ bool CMovieButton::isOn(float val) const { return val - vmin >= (vmax - vmin) * 
 
 void CMovieButton::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr) {
-        const int32_t state = getNormalizedValue() >= 0.5f ? 1 : 0;
-        pBackground->draw(context, size, CPoint(offset.h, offset.v + state * heightOfOneImage));
-    }
-    setDirty(false);
+    drawValueImage(context, offset, 2, heightOfOneImage);
 }
 
 CMouseEventResult CMovieButton::onMouseDown(const CPoint& where, int32_t buttons)

@@ -15,11 +15,7 @@ CVerticalSwitch::CVerticalSwitch(const CRect& rect, CControlListener* controlLis
 
 void CVerticalSwitch::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr) {
-        const int32_t state = stateForValue(getNormalizedValue(), positions);
-        pBackground->draw(context, size, CPoint(offset.h, offset.v + state * heightOfOneImage));
-    }
-    setDirty(false);
+    drawValueImage(context, offset, positions, heightOfOneImage);
 }
 
 CMouseEventResult CVerticalSwitch::onMouseDown(const CPoint& where, int32_t buttons)

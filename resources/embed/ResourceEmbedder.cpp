@@ -50,12 +50,6 @@ void writeArray(std::ostringstream& out, size_t index, const std::vector<unsigne
     out << "\n};\n\n";
 }
 
-std::string readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -100,7 +94,8 @@ int main(int argc, char** argv)
         << "const size_t kEmbeddedResourceCount = " << count << ";\n";
 
     const std::string text = out.str();
-    if (readWhole(argv[3]) == text)
+    std::vector<unsigned char> previous;
+    if (readFile(argv[3], previous) && std::string(previous.begin(), previous.end()) == text)
         return 0;
     std::ofstream output(argv[3], std::ios::binary | std::ios::trunc);
     output << text;

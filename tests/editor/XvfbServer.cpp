@@ -1,16 +1,15 @@
-// Starting and stopping Xvfb, without touching displays that are in use.
+// Starting and stopping a private Xvfb on a display it chooses itself.
 #include "tests/editor/XvfbServer.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -22,12 +21,6 @@ const char* findXvfb()
     return nullptr;
 }
 
-bool exists(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
 }  // namespace
 
 XvfbServer::XvfbServer()
@@ -36,46 +29,60 @@ XvfbServer::XvfbServer()
         reason = "Xvfb is not installed";
         return;
     }
-    const int first = 40 + static_cast<int>(getpid() % 200);
-    for (int i = 0; i < 60 && !running(); ++i)
-        tryStart(first + i);
-    if (!running())
-        reason = "Xvfb did not start on any free display";
+    if (!start())
+        reason = "Xvfb did not start";
 }
 
-bool XvfbServer::tryStart(int number)
+// Xvfb picks a free display itself and names it through a pipe once it accepts clients:
+// choosing a number here could race with another server starting on it and connect to that one.
+// -noreset: by default the server resets when its last client leaves, and a test connecting
+// during that reset is refused.
+bool XvfbServer::start()
 {
-    const std::string n = std::to_string(number);
-    if (exists("/tmp/.X" + n + "-lock") || exists("/tmp/.X11-unix/X" + n))
+    int ready[2];
+    if (pipe(ready) != 0)
         return false;
-    const std::string name = ":" + n;
     const pid_t child = fork();
-    if (child < 0)
+    if (child < 0) {
+        close(ready[0]);
+        close(ready[1]);
         return false;
+    }
     if (child == 0) {
+        close(ready[0]);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        execl(findXvfb(), "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
+        const std::string fd = std::to_string(ready[1]);
+        execl(findXvfb(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+              "-noreset", nullptr);
         _exit(127);
     }
+    close(ready[1]);
+    std::string number;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            return false;  // it gave up, for example because another one took the number
-        if (Display* probe = XOpenDisplay(name.c_str())) {
-            XCloseDisplay(probe);
-            pid = child;
-            displayName = name;
-            setenv("DISPLAY", name.c_str(), 1);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pollfd wait{ready[0], POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1 || c == '\n')
+            break;
+        number.push_back(c);
     }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return false;
+    close(ready[0]);
+    const std::string name = ":" + number;
+    Display* probe = number.empty() ? nullptr : XOpenDisplay(name.c_str());
+    if (probe == nullptr) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return false;
+    }
+    XCloseDisplay(probe);
+    pid = child;
+    displayName = name;
+    setenv("DISPLAY", name.c_str(), 1);
+    return true;
 }
 
 XvfbServer::~XvfbServer()

@@ -1,4 +1,4 @@
-// A private X server for a test: Xvfb on a free display number, DISPLAY set to it.
+// A private X server for a test: Xvfb on a free display, DISPLAY set to it.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ public:
     const std::string& whyNot() const { return reason; }
 
 private:
-    bool tryStart(int number);
+    bool start();
 
     pid_t pid = -1;
     std::string displayName;
