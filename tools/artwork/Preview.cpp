@@ -202,31 +202,27 @@ bool writeLayoutCheckImpl(const Canvas& background, const std::string& path)
     return check.writePng(path);
 }
 
-} // namespace
-
-bool Preview::writeLayoutCheck(const std::string& path) const
+// Brackets either side of the selected voice's mixer column.
+void selectedColumnBrackets(Canvas& canvas, int voice)
 {
-    return writeLayoutCheckImpl(art.picture("background.png"), path);
+    const int x0 = 108 + 38 * voice, y0 = 348;
+    cairo_t* cr = canvas.context();
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, x0 + 4.5, y0 + 0.5);
+    cairo_line_to(cr, x0 + 0.5, y0 + 0.5);
+    cairo_line_to(cr, x0 + 0.5, y0 + 59.5);
+    cairo_line_to(cr, x0 + 4.5, y0 + 59.5);
+    cairo_move_to(cr, x0 + 26.5, y0 + 0.5);
+    cairo_line_to(cr, x0 + 30.5, y0 + 0.5);
+    cairo_line_to(cr, x0 + 30.5, y0 + 59.5);
+    cairo_line_to(cr, x0 + 26.5, y0 + 59.5);
+    cairo_stroke(cr);
 }
 
-Preview::Preview(const Artwork& artwork, const Typefaces& typefaces)
-    : art(artwork), faces(typefaces)
+// Sample strings through both maps, then the atlases themselves.
+bool writeFontSheet(const LoadedFont& large, const LoadedFont& small, const std::string& path)
 {
-}
-
-bool Preview::write(const std::string& resourceDir, const std::string& outDir) const
-{
-    using namespace layout;
-    const LoadedFont large(resourceDir + "/font-large", 0);
-    const LoadedFont small(resourceDir + "/font-small", 4);
-    if (!large.ok() || !small.ok()) {
-        std::fprintf(stderr, "ostin-artwork: cannot read the fonts back from %s\n",
-                     resourceDir.c_str());
-        return false;
-    }
-    bool ok = true;
-
-    // Font sheet: sample strings through the map, then the atlases themselves.
     Canvas sheet(600, 680);
     sheet.fillRect(0, 0, 600, 680, palette::dark);
     const char* samples[] = {"0123456789 120 020", "C#3 E6 C-2 A#-1", "0250 1/16T 1/8. 1/4 T",
@@ -248,80 +244,94 @@ bool Preview::write(const std::string& resourceDir, const std::string& outDir) c
     cairo_paint(sheet.context());
     cairo_set_source_surface(sheet.context(), small.surface(), 300, y + 8);
     cairo_paint(sheet.context());
-    ok = sheet.writePng(outDir + "/font-sheet.png") && ok;
+    return sheet.writePng(path);
+}
 
-    // Mixer page, play mode, voice 2 selected.
+// Variant 0: the mixer page; 1: the delay page while wiring connections; 2: the mixer page
+// playing, under the about box. Voice 2 is selected in each.
+void drawMockup(Canvas& mock, const Artwork& art, const LoadedFont& large, int variant)
+{
+    using namespace layout;
+    mock.paint(art.picture("background.png"), 0, 0);
+    const bool delayPage = variant == 1;
+    const bool wiring = variant == 1;
+    mock.paint(art.picture(delayPage ? "delay-page.png" : "mixer-page.png"), display.left,
+               display.top);
+    for (int v = 0; v < 7; ++v)
+        neuron(mock, v, (v * 2) % 7, v == 2, v == 0 ? 1.0 : (v == 4 ? 0.4 : 0.06));
+    readout(mock, large, tempo, "120");
+    place(mock, art.picture("clock-rate.png"), clockRate, 1);
+    place(mock, art.picture("clock-mode.png"), clockMode, 2);
+    place(mock, art.picture("connection-mode.png"), connectionMode, wiring ? 0 : 1);
+    place(mock, art.picture("stop-button.png"), stop, 0);
+    place(mock, art.picture("play-button.png"), play, variant == 2 ? 1 : 0);
+    if (wiring) {
+        place(mock, art.picture("connection-hint.png"), hint, 0);
+        place(mock, art.picture("clear-all.png"), clearAll, 0);
+    }
+    place(mock, art.picture("page-switch.png"), pageSwitch, delayPage ? 1 : 0);
+    place(mock, art.picture("copy-button.png"), copy, 0);
+    place(mock, art.picture("paste-button.png"), paste, variant == 2 ? 1 : 0);
+    place(mock, art.picture("midi-only.png"), midiOnly, variant == 2 ? 1 : 0);
+    readout(mock, large, voiceSelect, "2");
+    readout(mock, large, threshold, "4");
+    readout(mock, large, pitch, variant == 2 ? "C#-2" : "C#3");
+    for (const Box& b : {fmSend, fmReceive, ringSend, ringReceive})
+        barSlider(mock, b, (b.left + b.top) % 7 / 6.0, false);
+    envelope(mock, ampEnvelope, 0.1, 0.7);
+    envelope(mock, pitchEnvelope, 0.02, 0.3);
+    padHandle(mock, fmPad, 0.3, 0.6);
+    padHandle(mock, timbrePad, 0.7, 0.2);
+    const Canvas& handle = art.picture("slider-handle.png");
+    if (delayPage) {
+        place(mock, art.picture("delay-mode.png"), leftDelayMode, 0);
+        place(mock, art.picture("delay-mode.png"), rightDelayMode, 1);
+        readout(mock, large, leftDelay, "0250");
+        readout(mock, large, rightDelay, "1/16T");
+        place(mock, art.picture("fx-mute.png"), fxMute, 1);
+        levelHandle(mock, handle, masterLevel, 0.6);
+        barSlider(mock, filterWidth, 0.8, false);
+        filterMarks(mock);
+    } else {
+        for (int v = 0; v < 7; ++v) {
+            barSlider(mock, mixerFxSend(v), v / 6.0, false);
+            barSlider(mock, mixerPan(v), v == 3 ? 0.5 : (v % 2 ? 0.3 : 0.8), true);
+            levelHandle(mock, handle, mixerLevel(v), 0.75 - v * 0.08);
+            place(mock, art.picture("mute-button.png"), mixerMute(v), v == 5);
+            place(mock, art.picture("solo-button.png"), mixerSolo(v), v == 1);
+        }
+        levelHandle(mock, handle, masterLevel, 0.85);
+        selectedColumnBrackets(mock, 2);
+    }
+    if (variant == 2)
+        mock.paint(art.picture("about.png"), aboutShown.left, aboutShown.top);
+}
+
+} // namespace
+
+bool Preview::writeLayoutCheck(const std::string& path) const
+{
+    return writeLayoutCheckImpl(art.picture("background.png"), path);
+}
+
+Preview::Preview(const Artwork& artwork) : art(artwork) {}
+
+bool Preview::write(const std::string& resourceDir, const std::string& outDir) const
+{
+    const LoadedFont large(resourceDir + "/font-large", 0);
+    const LoadedFont small(resourceDir + "/font-small", 4);
+    if (!large.ok() || !small.ok()) {
+        std::fprintf(stderr, "ostin-artwork: cannot read the fonts back from %s\n",
+                     resourceDir.c_str());
+        return false;
+    }
+    bool ok = writeFontSheet(large, small, outDir + "/font-sheet.png");
+    const char* names[3] = {"/mockup-mixer.png", "/mockup-delay.png", "/mockup-about.png"};
     for (int variant = 0; variant < 3; ++variant) {
-        Canvas mock(windowWidth, windowHeight);
-        mock.paint(art.picture("background.png"), 0, 0);
-        const bool delayPage = variant == 1;
-        const bool wiring = variant == 1;
-        mock.paint(art.picture(delayPage ? "delay-page.png" : "mixer-page.png"), display.left,
-                   display.top);
-        for (int v = 0; v < 7; ++v)
-            neuron(mock, v, (v * 2) % 7, v == 2, v == 0 ? 1.0 : (v == 4 ? 0.4 : 0.06));
-        readout(mock, large, tempo, "120");
-        place(mock, art.picture("clock-rate.png"), clockRate, 1);
-        place(mock, art.picture("clock-mode.png"), clockMode, 2);
-        place(mock, art.picture("connection-mode.png"), connectionMode, wiring ? 0 : 1);
-        place(mock, art.picture("stop-button.png"), stop, 0);
-        place(mock, art.picture("play-button.png"), play, variant == 2 ? 1 : 0);
-        if (wiring) {
-            place(mock, art.picture("connection-hint.png"), hint, 0);
-            place(mock, art.picture("clear-all.png"), clearAll, 0);
-        }
-        place(mock, art.picture("page-switch.png"), pageSwitch, delayPage ? 1 : 0);
-        place(mock, art.picture("copy-button.png"), copy, 0);
-        place(mock, art.picture("paste-button.png"), paste, variant == 2 ? 1 : 0);
-        place(mock, art.picture("midi-only.png"), midiOnly, variant == 2 ? 1 : 0);
-        readout(mock, large, voiceSelect, "2");
-        readout(mock, large, threshold, "4");
-        readout(mock, large, pitch, variant == 2 ? "C#-2" : "C#3");
-        for (const Box& b : {fmSend, fmReceive, ringSend, ringReceive})
-            barSlider(mock, b, (b.left + b.top) % 7 / 6.0, false);
-        envelope(mock, ampEnvelope, 0.1, 0.7);
-        envelope(mock, pitchEnvelope, 0.02, 0.3);
-        padHandle(mock, fmPad, 0.3, 0.6);
-        padHandle(mock, timbrePad, 0.7, 0.2);
-        const Canvas& handle = art.picture("slider-handle.png");
-        if (delayPage) {
-            place(mock, art.picture("delay-mode.png"), leftDelayMode, 0);
-            place(mock, art.picture("delay-mode.png"), rightDelayMode, 1);
-            readout(mock, large, leftDelay, "0250");
-            readout(mock, large, rightDelay, "1/16T");
-            place(mock, art.picture("fx-mute.png"), fxMute, 1);
-            levelHandle(mock, handle, masterLevel, 0.6);
-            barSlider(mock, filterWidth, 0.8, false);
-            filterMarks(mock);
-        } else {
-            for (int v = 0; v < 7; ++v) {
-                barSlider(mock, mixerFxSend(v), v / 6.0, false);
-                barSlider(mock, mixerPan(v), v == 3 ? 0.5 : (v % 2 ? 0.3 : 0.8), true);
-                levelHandle(mock, handle, mixerLevel(v), 0.75 - v * 0.08);
-                place(mock, art.picture("mute-button.png"), mixerMute(v), v == 5);
-                place(mock, art.picture("solo-button.png"), mixerSolo(v), v == 1);
-            }
-            levelHandle(mock, handle, masterLevel, 0.85);
-            const int x0 = 108 + 38 * 2, y0 = 348;
-            cairo_t* cr = mock.context();
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_set_line_width(cr, 1);
-            cairo_move_to(cr, x0 + 4.5, y0 + 0.5);
-            cairo_line_to(cr, x0 + 0.5, y0 + 0.5);
-            cairo_line_to(cr, x0 + 0.5, y0 + 59.5);
-            cairo_line_to(cr, x0 + 4.5, y0 + 59.5);
-            cairo_move_to(cr, x0 + 26.5, y0 + 0.5);
-            cairo_line_to(cr, x0 + 30.5, y0 + 0.5);
-            cairo_line_to(cr, x0 + 30.5, y0 + 59.5);
-            cairo_line_to(cr, x0 + 26.5, y0 + 59.5);
-            cairo_stroke(cr);
-        }
-        if (variant == 2)
-            mock.paint(art.picture("about.png"), aboutShown.left, aboutShown.top);
-        const char* names[3] = {"/mockup-mixer.png", "/mockup-delay.png", "/mockup-about.png"};
+        Canvas mock(layout::windowWidth, layout::windowHeight);
+        drawMockup(mock, art, large, variant);
         ok = mock.writePng(outDir + names[variant]) && ok;
     }
     ok = writeLayoutCheck(outDir + "/layout-check.png") && ok;
-    (void)faces;
     return ok;
 }

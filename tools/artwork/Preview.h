@@ -7,7 +7,7 @@
 
 class Preview {
 public:
-    Preview(const Artwork& artwork, const Typefaces& faces);
+    explicit Preview(const Artwork& artwork);
     // Reads the atlases and maps back from resourceDir and writes the previews into outDir.
     bool write(const std::string& resourceDir, const std::string& outDir) const;
 
@@ -15,5 +15,4 @@ private:
     bool writeLayoutCheck(const std::string& path) const;
 
     const Artwork& art;
-    const Typefaces& faces;
 };

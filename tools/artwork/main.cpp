@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     const Artwork artwork(faces);
     if (!artwork.writeTo(resources))
         return 1;
-    if (argc == 4 && !Preview(artwork, faces).write(resources, argv[3]))
+    if (argc == 4 && !Preview(artwork).write(resources, argv[3]))
         return 1;
     return 0;
 }
