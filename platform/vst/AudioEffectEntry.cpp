@@ -171,32 +171,33 @@ bool blockAcceptable(const AEffect& record, Sample** inputs, Sample** outputs, i
            channelsPresent(inputs, record.numInputs);
 }
 
+// One checked block for either sample type: a refused block leaves the outputs as they are.
+template <typename Sample>
+void processChecked(AudioEffect* object, const AEffect* effect, Sample** inputs, Sample** outputs,
+                    int32_t sampleFrames, void (AudioEffect::*process)(Sample**, Sample**, int32_t))
+{
+    try {
+        if (object == nullptr || !blockAcceptable(*effect, inputs, outputs, sampleFrames))
+            return;
+        ScopedDenormalFlush flush;
+        (object->*process)(inputs, outputs, sampleFrames);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 void AudioEffect::processReplacingEntry(AEffect* effect, float** inputs, float** outputs,
                                         int32_t sampleFrames)
 {
-    try {
-        AudioEffect* object = fromAEffect(effect);
-        if (object == nullptr || !blockAcceptable(*effect, inputs, outputs, sampleFrames))
-            return;
-        ScopedDenormalFlush flush;
-        object->processReplacing(inputs, outputs, sampleFrames);
-    } catch (...) {
-    }
+    processChecked(fromAEffect(effect), effect, inputs, outputs, sampleFrames, &AudioEffect::processReplacing);
 }
 
 void AudioEffect::processDoubleReplacingEntry(AEffect* effect, double** inputs, double** outputs,
                                               int32_t sampleFrames)
 {
-    try {
-        AudioEffect* object = fromAEffect(effect);
-        if (object == nullptr || !blockAcceptable(*effect, inputs, outputs, sampleFrames))
-            return;
-        ScopedDenormalFlush flush;
-        object->processDoubleReplacing(inputs, outputs, sampleFrames);
-    } catch (...) {
-    }
+    processChecked(fromAEffect(effect), effect, inputs, outputs, sampleFrames,
+                   &AudioEffect::processDoubleReplacing);
 }
 
 void AudioEffect::setParameterEntry(AEffect* effect, int32_t index, float value)
