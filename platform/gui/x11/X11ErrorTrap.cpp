@@ -17,7 +17,8 @@ struct TrappedDisplay {
 constexpr int kMaxDisplays = 32;
 TrappedDisplay trapped[kMaxDisplays];
 std::atomic<int> attachedCount{0};
-XErrorHandler previousHandler = nullptr;
+// Read by the handler on whichever thread Xlib reports from.
+std::atomic<XErrorHandler> previousHandler{nullptr};
 
 TrappedDisplay* slotOf(Display* display)
 {
@@ -33,8 +34,9 @@ int onXError(Display* display, XErrorEvent* event)
         slot->errors.fetch_add(1);
         return 0;
     }
-    if (previousHandler != nullptr)
-        return previousHandler(display, event);
+    const XErrorHandler previous = previousHandler.load();
+    if (previous != nullptr)
+        return previous(display, event);
     return 0;
 }
 
@@ -50,7 +52,7 @@ bool X11ErrorTrap::attach(Display* display)
             slot.errors.store(0);
             if (attachedCount.fetch_add(1) == 0) {
                 XErrorHandler old = XSetErrorHandler(onXError);
-                previousHandler = old == onXError ? nullptr : old;
+                previousHandler.store(old == onXError ? nullptr : old);
             }
             return true;
         }
@@ -66,10 +68,10 @@ void X11ErrorTrap::detach(Display* display)
     slot->display.store(nullptr);
     if (attachedCount.fetch_sub(1) == 1) {
         // Before this library may be unloaded, the process must stop calling into it.
-        XErrorHandler current = XSetErrorHandler(previousHandler);
+        XErrorHandler current = XSetErrorHandler(previousHandler.load());
         if (current != onXError)
             XSetErrorHandler(current);
-        previousHandler = nullptr;
+        previousHandler.store(nullptr);
     }
 }
 
