@@ -26,11 +26,15 @@ mkdir -p build-fuzz/corpus
 build-fuzz/tests/fuzz/ostin_fuzz -max_total_time=60 -max_len=40000 -rss_limit_mb=4096 \
   -print_final_stats=1 build-fuzz/corpus
 
-# The engine's stress test (edits from other threads while it renders), built alone under
-# AddressSanitizer and under ThreadSanitizer, each in a build of its own.
-for sanitizer in address thread; do
-  cmake -S . -B "build-$sanitizer" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTIN_BENCH=OFF \
-    -DOSTIN_SANITIZE="$sanitizer"
-  cmake --build "build-$sanitizer" -j "$jobs" --target ostin_engine_stress_test
-  TSAN_OPTIONS=halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 "build-$sanitizer/tests/core/ostin_engine_stress_test"
-done
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its
+# own; any report fails the run.
+cmake -S . -B build-address -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTIN_BENCH=OFF \
+  -DOSTIN_SANITIZE=address,undefined
+cmake --build build-address -j "$jobs"
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+  ctest --test-dir build-address --output-on-failure -j "$jobs"
+
+# The engine's stress test (edits from other threads while it renders) under ThreadSanitizer.
+cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTIN_BENCH=OFF -DOSTIN_SANITIZE=thread
+cmake --build build-thread -j "$jobs" --target ostin_engine_stress_test
+TSAN_OPTIONS=halt_on_error=1 build-thread/tests/core/ostin_engine_stress_test

@@ -50,7 +50,7 @@ std::string variableLength(uint32_t n)
     return out;
 }
 
-std::string be(uint32_t value, int bytes)
+std::string be(uint64_t value, int bytes)
 {
     std::string out;
     for (int i = bytes - 1; i >= 0; --i)

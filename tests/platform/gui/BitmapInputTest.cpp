@@ -74,7 +74,8 @@ TEST(BitmapInput, BadBytesGiveAnEmptyPictureThatDrawsNothing)
 {
     for (const BadBytes& bad : badInputs()) {
         auto* exact = new uint8_t[bad.bytes.size() + 1];  // +1: new[0] would be legal but useless
-        std::memcpy(exact, bad.bytes.data(), bad.bytes.size());
+        if (!bad.bytes.empty())
+            std::memcpy(exact, bad.bytes.data(), bad.bytes.size());
         CBitmap* bitmap = new CBitmap(exact, bad.bytes.size());
         EXPECT_FALSE(bitmap->isLoaded()) << bad.what;
         EXPECT_EQ(bitmap->getWidth(), 0) << bad.what;
