@@ -138,29 +138,20 @@ CMouseEventResult CViewContainer::onMouseDown(const CPoint& where, int32_t butto
 CMouseEventResult CViewContainer::onMouseUp(const CPoint& where, int32_t buttons)
 {
     CView* target = mouseDownView;
-    if (target == nullptr)
-        return kMouseEventNotHandled;
     mouseDownView = nullptr;
-    const CPoint local(where.h - size.left, where.v - size.top);
-    target->remember();
-    const CMouseEventResult result = target->onMouseUp(local, buttons);
-    target->forget();
-    return result;
+    return forwardToPressedView(target, where, [buttons](CView* view, const CPoint& local) {
+        return view->onMouseUp(local, buttons);
+    });
 }
 
 CMouseEventResult CViewContainer::onMouseMoved(const CPoint& where, int32_t buttons)
 {
-    CView* target = mouseDownView;
-    if (target == nullptr)
-        return kMouseEventNotHandled;
-    const CPoint local(where.h - size.left, where.v - size.top);
-    target->remember();
-    const CMouseEventResult result = target->onMouseMoved(local, buttons);
-    if (result == kMouseMoveEventHandledButDontNeedMoreEvents ||
-        result == kMouseEventNotHandled)
-        forgetMouseDownView(target);
-    target->forget();
-    return result;
+    return forwardToPressedView(mouseDownView, where, [this, buttons](CView* view, const CPoint& local) {
+        const CMouseEventResult result = view->onMouseMoved(local, buttons);
+        if (result == kMouseMoveEventHandledButDontNeedMoreEvents || result == kMouseEventNotHandled)
+            forgetMouseDownView(view);
+        return result;
+    });
 }
 
 bool CViewContainer::onWheel(const CPoint& where, float distance, int32_t buttons)

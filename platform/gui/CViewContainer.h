@@ -49,6 +49,18 @@ protected:
     CPoint origin() const { return size.getTopLeft(); }
     CView* viewAt(const CPoint& local) const;
     void forgetMouseDownView(const CView* view);
+    // Hands a press's later events to the view that took it, in its coordinates, holding it
+    // meanwhile: a listener may remove the view while it handles the event.
+    template <typename Handle>
+    CMouseEventResult forwardToPressedView(CView* view, const CPoint& where, Handle&& handle)
+    {
+        if (view == nullptr)
+            return kMouseEventNotHandled;
+        view->remember();
+        const CMouseEventResult result = handle(view, CPoint(where.h - size.left, where.v - size.top));
+        view->forget();
+        return result;
+    }
 
     std::vector<CView*> children;
     CView* mouseDownView = nullptr;

@@ -85,15 +85,21 @@ void CCairoDrawContext::drawLine(const CPoint& from, const CPoint& to)
     paintPath(kDrawStroked);
 }
 
-void CCairoDrawContext::drawPolyline(const CPoint* points, int32_t count)
+void CCairoDrawContext::tracePoints(const CPoint* points, int32_t count)
 {
-    if (points == nullptr || count < 2)
-        return;
+    // Through the pixel centres, so one-pixel lines cover whole pixels.
     const CPoint& o = getOffset();
     cairo_new_path(cr);
     cairo_move_to(cr, points[0].h + o.h + 0.5, points[0].v + o.v + 0.5);
     for (int32_t i = 1; i < count; ++i)
         cairo_line_to(cr, points[i].h + o.h + 0.5, points[i].v + o.v + 0.5);
+}
+
+void CCairoDrawContext::drawPolyline(const CPoint* points, int32_t count)
+{
+    if (points == nullptr || count < 2)
+        return;
+    tracePoints(points, count);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     paintPath(kDrawStroked);
@@ -103,11 +109,7 @@ void CCairoDrawContext::drawPolygon(const CPoint* points, int32_t count, CDrawSt
 {
     if (points == nullptr || count < 2)
         return;
-    const CPoint& o = getOffset();
-    cairo_new_path(cr);
-    cairo_move_to(cr, points[0].h + o.h + 0.5, points[0].v + o.v + 0.5);
-    for (int32_t i = 1; i < count; ++i)
-        cairo_line_to(cr, points[i].h + o.h + 0.5, points[i].v + o.v + 0.5);
+    tracePoints(points, count);
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     paintPath(style);

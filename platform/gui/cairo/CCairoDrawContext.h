@@ -34,6 +34,8 @@ private:
     void prepareFill();
     // Fill and stroke the current path as style asks.
     void paintPath(CDrawStyle style);
+    // A new path through points[0 .. count - 1] (count >= 1), moved by the offset.
+    void tracePoints(const CPoint* points, int32_t count);
     // Adds an ellipse path inscribed in the box x, y, w, h.
     void addEllipse(double x, double y, double w, double h);
 
