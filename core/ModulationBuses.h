@@ -36,9 +36,14 @@ public:
     {
         const float envelope = amFollower.process(amSum < 0.0f ? -amSum : amSum);
         const float sign = amSum > 0.001f ? 0.9f : (amSum < -0.001f ? -0.9f : amSum);
-        amBus = amFilter.process(sign * envelope);
+        amBus = limitAm(amFilter.process(sign * envelope));
         fmBus = fmSum * 8000.0f;
     }
+
+    // A voice's output is scaled by 1 + amInput. Voices that send to and receive from the AM
+    // bus form a loop whose gain grows with their sum; unbounded, it runs away to infinity and
+    // leaves every output NaN. Held to -1 .. 1, a receiving voice is at most silenced or doubled.
+    static float limitAm(float x) { return x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : x); }
 
 private:
     bmsp_filter_rbj_low_pass amFilter;

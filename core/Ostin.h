@@ -93,8 +93,12 @@ private:
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
     void findSoundingVoices(float** outputs, int32_t start, int32_t count);
     void renderSubBlock(float** outputs, int32_t start, int32_t end);
-    void renderSample(float** outputs, int32_t j);
-    void clockTick(int32_t j);
+    bool runSequencer(int32_t start, int32_t end);
+    bool clockTick(int32_t j, int sample);
+    void prepareVoices(int32_t count);
+    void prepareVoice(int i, uint32_t triggers, int32_t count);
+    void renderVoices(float** outputs, int32_t start, int32_t count);
+    void mixOutputs(float** outputs, int32_t start, int32_t count);
     static void sendToHost(void* context, VstEvents* events);
 
     // MIDI input and controller learn.
@@ -174,6 +178,22 @@ private:
     };
     VoiceMix mixNow[kVoices];
     uint32_t soundingVoices = 0;  // bit i: voice i renders in this sub-block
+    // The sequencer runs through a sub-block before the voices render it; they take its
+    // triggers at their samples. Bit k: the clock triggers the voice before sample k.
+    uint32_t clockTriggers[kVoices] = {};
+    // What each voice works out ahead for the sub-block (ostin_voice::prepare).
+    struct VoiceRun {
+        float amplitude[kSubBlock];
+        float pitchHz[kSubBlock];
+        float fmHz[kSubBlock];
+        uint32_t sounding = 0;  // bit k: the voice renders sample k
+    };
+    VoiceRun voiceRuns[kVoices];
+    // The sub-block's mix and FX sends, per sample.
+    float mixLeft[kSubBlock] = {};
+    float mixRight[kSubBlock] = {};
+    float sendLeft[kSubBlock] = {};
+    float sendRight[kSubBlock] = {};
     float masterNow = 0.0f;
     float fxNow = 0.0f;
 };

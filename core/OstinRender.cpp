@@ -93,59 +93,37 @@ void Ostin::findSoundingVoices(float** outputs, int32_t start, int32_t count)
 
 void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
 {
+    const int32_t count = end - start;
     // Nothing sounding, the FX silent and the buses at rest: the outputs are exactly zero
-    // until a tick starts something.
-    bool quiet = soundingVoices == 0 && fx.isSilent() && modulation.isResting();
+    // unless a tick starts something.
+    const bool quiet = soundingVoices == 0 && fx.isSilent() && modulation.isResting();
+    if (!runSequencer(start, end) && quiet) {
+        std::memset(outputs[0] + start, 0, sizeof(float) * static_cast<size_t>(count));
+        std::memset(outputs[1] + start, 0, sizeof(float) * static_cast<size_t>(count));
+        return;
+    }
+    prepareVoices(count);
+    renderVoices(outputs, start, count);
+    mixOutputs(outputs, start, count);
+}
+
+// Clock steps, ticks, MIDI out and note-off countdowns of the sub-block, in sample order;
+// true when the clock triggered a voice.
+bool Ostin::runSequencer(int32_t start, int32_t end)
+{
+    bool triggered = false;
     for (int32_t j = start; j < end; ++j) {
-        if (clock.step()) {
-            clockTick(j);
-            quiet = false;
-        }
-        if (quiet) {
-            outputs[0][j] = 0.0f;
-            outputs[1][j] = 0.0f;
-            midiOut.countDown(j);
-            clock.advance();
-        } else {
-            renderSample(outputs, j);
-        }
+        if (clock.step())
+            triggered |= clockTick(j, j - start);
+        midiOut.countDown(j);
+        clock.advance();
     }
+    return triggered;
 }
 
-void Ostin::renderSample(float** outputs, int32_t j)
+bool Ostin::clockTick(int32_t j, int sample)
 {
-    const float fmIn = modulation.fm();
-    const float amIn = modulation.am();
-    float amSum = 0.0f, fmSum = 0.0f, mixL = 0.0f, mixR = 0.0f, fxL = 0.0f, fxR = 0.0f;
-    for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
-        const int i = __builtin_ctz(sounding);
-        const VoiceMix& mix = mixNow[i];
-        const float p = voices[i].render(mix.fmReceive * fmIn, mix.amReceive * amIn);
-        outputs[2 * i + 2][j] = p;
-        // A silent sample adds exactly nothing; skipping it keeps every sum bit for bit.
-        if (p == 0.0f)
-            continue;
-        amSum += mix.amSend * p;
-        fmSum += mix.fmSend * p;
-        const float gl = mix.left * p;
-        const float gr = mix.right * p;
-        mixL += gl;
-        mixR += gr;
-        fxL += gl * mix.fxSend;
-        fxR += gr * mix.fxSend;
-    }
-
-    fx.process(fxL, fxR);
-    outputs[0][j] = (fxNow * fx.returnLeft() + mixL) * masterNow;
-    outputs[1][j] = (fxNow * fx.returnRight() + mixR) * masterNow;
-    if (amSum != 0.0f || fmSum != 0.0f || !modulation.isResting())
-        modulation.update(amSum, fmSum);
-    midiOut.countDown(j);
-    clock.advance();
-}
-
-void Ostin::clockTick(int32_t j)
-{
+    bool triggered = false;
     network.pulseFirst();
     for (int i = 0; i < kVoices; ++i) {
         Neuron& neuron = network.neuron(i);
@@ -154,9 +132,10 @@ void Ostin::clockTick(int32_t j)
         if (!neuron.takeFired())
             continue;
         if (audioEnabled[i]) {
-            voices[i].trigger(1.0f);
+            clockTriggers[i] |= 1u << sample;
             if (mixNow[i].enabled)
                 soundingVoices |= 1u << i;
+            triggered = true;
         }
         if (audible[i]) {
             const double length = static_cast<double>(clock.getStepSamples()) * gateFraction[i];
@@ -164,6 +143,89 @@ void Ostin::clockTick(int32_t j)
         }
         if (editorLink != nullptr)
             editorLink->flashNeuron(i);
+    }
+    return triggered;
+}
+
+void Ostin::prepareVoices(int32_t count)
+{
+    for (int i = 0; i < kVoices; ++i) {
+        const uint32_t triggers = clockTriggers[i];
+        clockTriggers[i] = 0;
+        if ((soundingVoices >> i & 1u) != 0) {
+            prepareVoice(i, triggers, count);
+            continue;
+        }
+        // Triggered but not rendered in this sub-block: nothing advances.
+        for (uint32_t t = triggers; t != 0; t &= t - 1)
+            voices[i].trigger(1.0f);
+    }
+}
+
+// Runs of samples between the clock's triggers, each started by its trigger.
+void Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
+{
+    VoiceRun& run = voiceRuns[i];
+    run.sounding = 0;
+    for (int32_t from = 0; from < count;) {
+        if ((triggers >> from & 1u) != 0)
+            voices[i].trigger(1.0f);
+        const uint32_t later = triggers >> from >> 1;
+        const int32_t to = later != 0 ? std::min(count, from + 1 + __builtin_ctz(later)) : count;
+        const int made = voices[i].prepare(run.amplitude + from, run.pitchHz + from, run.fmHz + from, to - from);
+        run.sounding |= ((1u << made) - 1u) << from;
+        from = to;
+    }
+}
+
+void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t j = start + k;
+        const float fmIn = modulation.fm();
+        const float amIn = modulation.am();
+        float amSum = 0.0f, fmSum = 0.0f, mixL = 0.0f, mixR = 0.0f, fxL = 0.0f, fxR = 0.0f;
+        for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
+            const int i = __builtin_ctz(sounding);
+            const VoiceRun& run = voiceRuns[i];
+            if ((run.sounding >> k & 1u) == 0) {
+                outputs[2 * i + 2][j] = 0.0f;
+                continue;
+            }
+            const VoiceMix& mix = mixNow[i];
+            const float p = voices[i].finish(run.amplitude[k], run.pitchHz[k], run.fmHz[k], mix.fmReceive * fmIn,
+                                             mix.amReceive * amIn);
+            outputs[2 * i + 2][j] = p;
+            // A silent sample adds exactly nothing; skipping it keeps every sum bit for bit.
+            if (p == 0.0f)
+                continue;
+            amSum += mix.amSend * p;
+            fmSum += mix.fmSend * p;
+            const float gl = mix.left * p;
+            const float gr = mix.right * p;
+            mixL += gl;
+            mixR += gr;
+            fxL += gl * mix.fxSend;
+            fxR += gr * mix.fxSend;
+        }
+        mixLeft[k] = mixL;
+        mixRight[k] = mixR;
+        sendLeft[k] = fxL;
+        sendRight[k] = fxR;
+        if (amSum != 0.0f || fmSum != 0.0f || !modulation.isResting())
+            modulation.update(amSum, fmSum);
+    }
+}
+
+// The FX return joins the mix: the two mix outputs.
+void Ostin::mixOutputs(float** outputs, int32_t start, int32_t count)
+{
+    float* left = outputs[0] + start;
+    float* right = outputs[1] + start;
+    fx.process(sendLeft, sendRight, left, right, count);
+    for (int32_t k = 0; k < count; ++k) {
+        left[k] = (fxNow * left[k] + mixLeft[k]) * masterNow;
+        right[k] = (fxNow * right[k] + mixRight[k]) * masterNow;
     }
 }
 

@@ -1,6 +1,8 @@
 // Set-up and per-sub-block update of the FX delay and its band filter.
 #include "core/StereoFxDelay.h"
 
+#include <algorithm>
+#include <climits>
 #include <initializer_list>
 
 
@@ -66,6 +68,52 @@ void StereoFxDelay::clear()
     written[0] = written[1] = 0.0f;
     zeroRun = delayLeft.getLength() > delayRight.getLength() ? delayLeft.getLength() : delayRight.getLength();
     silent = true;
+}
+
+void StereoFxDelay::process(const float* sendLeft, const float* sendRight, float* returnLeft, float* returnRight,
+                            int samples)
+{
+    const auto isZero = [](float x) { return x == 0.0f; };
+    if (silent && std::all_of(sendLeft, sendLeft + samples, isZero) && std::all_of(sendRight, sendRight + samples, isZero)) {
+        std::fill(returnLeft, returnLeft + samples, delayOutLeft);
+        std::fill(returnRight, returnRight + samples, delayOutRight);
+        return;
+    }
+    silent = false;
+    const int lastLeft = processSide(0, delayLeft, delayOutLeft, sendLeft, returnLeft, samples);
+    const int lastRight = processSide(1, delayRight, delayOutRight, sendRight, returnRight, samples);
+    trackSilence(std::max(lastLeft, lastRight), samples);
+}
+
+int StereoFxDelay::processSide(int side, bmsp_delay_interp& line, float& lastOut, const float* send, float* out,
+                               int samples)
+{
+    // Working copies, so that the filter state stays in registers across the sub-block.
+    BandSection highPass = bandHighPass[side];
+    BandSection lowPass = bandLowPass[side];
+    const float feedback = delayFeedback;
+    float delayed = lastOut;
+    float filtered = written[side];
+    int lastSignal = -1;
+    for (int j = 0; j < samples; ++j) {
+        filtered = lowPass.process(highPass.process(shape(delayed * feedback + send[j])));
+        delayed = line.process(filtered);
+        out[j] = delayed;
+        if (filtered != 0.0f || delayed != 0.0f)
+            lastSignal = j;
+    }
+    bandHighPass[side] = highPass;
+    bandLowPass[side] = lowPass;
+    lastOut = delayed;
+    written[side] = filtered;
+    return lastSignal;
+}
+
+void StereoFxDelay::trackSilence(int lastSignal, int samples)
+{
+    zeroRun = lastSignal >= 0 ? samples - 1 - lastSignal : std::min(zeroRun, INT_MAX - samples) + samples;
+    if (zeroRun >= delayLeft.getLength() && zeroRun >= delayRight.getLength())
+        silent = filtersAtRest();
 }
 
 bool StereoFxDelay::filtersAtRest() const

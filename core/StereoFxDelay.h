@@ -29,15 +29,14 @@ public:
     // recompute the band sections.
     void updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
 
-    // Once per sample: the FX sends in, the delay-line outputs (the FX return) out.
+    // One sub-block: the FX sends in, the FX return (what the delay lines give) out. Each side
+    // feeds back only into itself, so the sides run one after the other.
+    void process(const float* sendLeft, const float* sendRight, float* returnLeft, float* returnRight, int samples);
+    // One sample.
     void process(float sendLeft, float sendRight)
     {
-        if (sendLeft == 0.0f && sendRight == 0.0f && silent)
-            return;
-        silent = false;
-        delayOutLeft = processSide(0, delayLeft, delayOutLeft, sendLeft);
-        delayOutRight = processSide(1, delayRight, delayOutRight, sendRight);
-        trackSilence();
+        float left = 0.0f, right = 0.0f;
+        process(&sendLeft, &sendRight, &left, &right, 1);
     }
     // Both lines empty and the filters at rest.
     bool isSilent() const { return silent; }
@@ -62,26 +61,12 @@ public:
     static float clampDelayMs(float ms);
 
 private:
-    float processSide(int side, bmsp_delay_interp& line, float lastOut, float send)
-    {
-        const float u = lastOut * delayFeedback + send;
-        const float filtered = bandLowPass[side].process(bandHighPass[side].process(shape(u)));
-        written[side] = filtered;
-        return line.process(filtered);
-    }
-
+    // Returns the last sample at which the line was given or gave anything but 0, or -1.
+    int processSide(int side, bmsp_delay_interp& line, float& lastOut, const float* send, float* out, int samples);
     // Once both lines hold nothing but zeros and the filters are at rest, silence in gives
     // exactly silence out: the loop then skips its work until a send arrives. Where the
     // read and write positions stand in an all-zero buffer is never heard.
-    void trackSilence()
-    {
-        if (written[0] != 0.0f || written[1] != 0.0f || delayOutLeft != 0.0f || delayOutRight != 0.0f) {
-            zeroRun = 0;
-            return;
-        }
-        if (++zeroRun >= delayLeft.getLength() && zeroRun >= delayRight.getLength())
-            silent = filtersAtRest();
-    }
+    void trackSilence(int lastSignal, int samples);
     bool filtersAtRest() const;
     static void copyCoefficients(const BandSection& from, BandSection& to);
 

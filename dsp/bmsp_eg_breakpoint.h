@@ -1,6 +1,8 @@
 // One-shot envelope through a list of breakpoints, each segment shaped by a power curve.
 #pragma once
 
+#include <algorithm>
+
 #include "dsp/bmsp_eg.h"
 #include "dsp/bmsp_power_curve.h"
 
@@ -32,6 +34,22 @@ public:
         output = value;
         if (++counter >= segmentLength) finishCurvedSegment();
         return value;
+    }
+    // process() up to `samples` times into out[]; stops once the envelope is done and returns
+    // how many samples it wrote. What the curve holds ahead is copied as it is.
+    int processRun(float* out, int samples) {
+        int written = 0;
+        while (written < samples && stage >= 0) {
+            out[written] = curve.valueAt(counter);
+            const float* values = curve.lookAhead(counter);
+            const int run = std::max(1, std::min({curve.readyFrom(counter), segmentLength - counter, samples - written}));
+            for (int i = 1; i < run; ++i) out[written + i] = values[i];
+            output = out[written + run - 1];
+            written += run;
+            counter += run;
+            if (counter >= segmentLength) finishCurvedSegment();
+        }
+        return written;
     }
 
     // Starts a curved run; returns whether the first segment is convex.

@@ -31,6 +31,13 @@ public:
         if (k < static_cast<unsigned>(aheadCount)) return ahead[k];
         return refill(n);
     }
+    // How many samples from n on the look-ahead holds, so that valueAt gives them without any
+    // work, and where they are; valid until the next valueAt that misses.
+    int readyFrom(int n) const {
+        const unsigned k = static_cast<unsigned>(n - aheadStart);
+        return k < static_cast<unsigned>(aheadCount) ? aheadCount - static_cast<int>(k) : 0;
+    }
+    const float* lookAhead(int n) const { return ahead + (n - aheadStart); }
 
     int getLength() const { return length; }
     double getExponent() const { return exponent; }

@@ -125,3 +125,23 @@ TEST_F(RenderLoopTest, MutedOrSoloedOutVoiceStillSoundsOnItsOwnPair)
 }
 
 }  // namespace
+
+// A voice that sends to the AM bus and receives from it feeds its own gain: with the bus
+// unbounded, the loop ran away to infinity within a second and left every output NaN.
+TEST_F(RenderLoopTest, AmFeedbackLoopStaysBounded)
+{
+    set(mixerParameter(0, kMixerMute), 0.0f);
+    set(voiceParameter(0, kVoiceAmpDecayTime), 1.0f);
+    set(voiceParameter(0, kVoiceTimbreX), 1.0f);
+    set(voiceParameter(0, kVoiceTimbreY), 1.0f);
+    set(voiceParameter(0, kVoiceAmSend), 1.0f);
+    set(voiceParameter(0, kVoiceAmReceive), 1.0f);
+    useInternalClock(120.0, 2, true);
+    const Channels out = render(4 * 44100, 512);
+    for (int channel = 0; channel < 16; ++channel)
+        for (float x : out[channel])
+            ASSERT_TRUE(std::isfinite(x)) << "output " << channel;
+    // |T3 + T2 + s| <= 3 at full timbre, doubled at most by an AM input of 1.
+    EXPECT_GT(peak(out[2]), 1.0);
+    EXPECT_LE(peak(out[2]), 6.0);
+}
