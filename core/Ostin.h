@@ -16,6 +16,7 @@
 #include "core/StereoFxDelay.h"
 #include "dsp/bmsp_smoother_lag_processor.h"
 #include "dsp/ostin_voice.h"
+#include "dsp/ostin_voice_lanes.h"
 #include "params/MidiAssignmentTable.h"
 #include "params/OstinParameterManager.h"
 #include "platform/vst/AudioEffectX.h"
@@ -97,7 +98,9 @@ private:
     bool clockTick(int32_t j, int sample);
     void prepareVoices(int32_t count);
     void prepareVoice(int i, uint32_t triggers, int32_t count);
+    void loadLaneMix();
     void renderVoices(float** outputs, int32_t start, int32_t count);
+    void renderLanes(int32_t count);
     void mixOutputs(float** outputs, int32_t start, int32_t count);
     static void sendToHost(void* context, VstEvents* events);
 
@@ -181,14 +184,28 @@ private:
     // The sequencer runs through a sub-block before the voices render it; they take its
     // triggers at their samples. Bit k: the clock triggers the voice before sample k.
     uint32_t clockTriggers[kVoices] = {};
-    // What each voice works out ahead for the sub-block (ostin_voice::prepare).
-    struct VoiceRun {
-        float amplitude[kSubBlock];
-        float pitchHz[kSubBlock];
-        float fmHz[kSubBlock];
-        uint32_t sounding = 0;  // bit k: the voice renders sample k
+    // The voices rendered four at a time: voices 0-3 and 4-6.
+    static constexpr int kLanes = ostin_voice_lanes::kLanes;
+    static constexpr int kLaneGroups = (kVoices + kLanes - 1) / kLanes;
+    ostin_voice_lanes voiceLanes[kLaneGroups];
+    // What the voices of a group work out ahead for the sub-block (ostin_voice::prepare), by
+    // sample and lane.
+    struct LaneRun {
+        float amplitude[kSubBlock * kLanes];
+        float pitchHz[kSubBlock * kLanes];
+        float fmHz[kSubBlock * kLanes];
+        unsigned sounding[kSubBlock];  // bit k: lane k renders the sample
     };
-    VoiceRun voiceRuns[kVoices];
+    LaneRun laneRuns[kLaneGroups] = {};
+    // The mixer settings of a group's voices, by lane.
+    struct LaneMix {
+        bmsp_f4 fmReceive, amReceive, amSend, fmSend, left, right;
+    };
+    LaneMix laneMix[kLaneGroups] = {};
+    // Per voice (0, 0, FX send, FX send): picks its FX sends from its (AM, FM, left, right) row.
+    bmsp_f4 fxSendRow[kVoices] = {};
+    // The voices' outputs of the sub-block, by sample and voice.
+    float laneOutputs[kSubBlock * kLaneGroups * kLanes] = {};
     // The sub-block's mix and FX sends, per sample.
     float mixLeft[kSubBlock] = {};
     float mixRight[kSubBlock] = {};

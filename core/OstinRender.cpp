@@ -149,6 +149,8 @@ bool Ostin::clockTick(int32_t j, int sample)
 
 void Ostin::prepareVoices(int32_t count)
 {
+    for (LaneRun& run : laneRuns)
+        std::fill(run.sounding, run.sounding + count, 0u);
     for (int i = 0; i < kVoices; ++i) {
         const uint32_t triggers = clockTriggers[i];
         clockTriggers[i] = 0;
@@ -165,55 +167,94 @@ void Ostin::prepareVoices(int32_t count)
 // Runs of samples between the clock's triggers, each started by its trigger.
 void Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
 {
-    VoiceRun& run = voiceRuns[i];
-    run.sounding = 0;
+    LaneRun& run = laneRuns[i / kLanes];
+    const int lane = i % kLanes;
     for (int32_t from = 0; from < count;) {
         if ((triggers >> from & 1u) != 0)
             voices[i].trigger(1.0f);
         const uint32_t later = triggers >> from >> 1;
         const int32_t to = later != 0 ? std::min(count, from + 1 + __builtin_ctz(later)) : count;
-        const int made = voices[i].prepare(run.amplitude + from, run.pitchHz + from, run.fmHz + from, to - from);
-        run.sounding |= ((1u << made) - 1u) << from;
+        const int at = from * kLanes + lane;
+        const int made =
+            voices[i].prepare(run.amplitude + at, run.pitchHz + at, run.fmHz + at, to - from, kLanes);
+        for (int k = from; k < from + made; ++k)
+            run.sounding[k] |= 1u << lane;
         from = to;
     }
 }
 
+void Ostin::loadLaneMix()
+{
+    for (int g = 0; g < kLaneGroups; ++g) {
+        float values[6][kLanes] = {};
+        for (int k = 0; k < kLanes && g * kLanes + k < kVoices; ++k) {
+            const VoiceMix& mix = mixNow[g * kLanes + k];
+            const float row[6] = {mix.fmReceive, mix.amReceive, mix.amSend, mix.fmSend, mix.left, mix.right};
+            for (int v = 0; v < 6; ++v)
+                values[v][k] = row[v];
+        }
+        laneMix[g] = {bmsp_load(values[0]), bmsp_load(values[1]), bmsp_load(values[2]),
+                      bmsp_load(values[3]), bmsp_load(values[4]), bmsp_load(values[5])};
+    }
+    for (int i = 0; i < kVoices; ++i)
+        fxSendRow[i] = bmsp_make(0.0f, 0.0f, mixNow[i].fxSend, mixNow[i].fxSend);
+}
+
 void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
 {
+    loadLaneMix();
+    for (int g = 0; g < kLaneGroups; ++g)
+        voiceLanes[g].load(voices + g * kLanes, std::min(kLanes, kVoices - g * kLanes));
+    renderLanes(count);
+    for (ostin_voice_lanes& lanes : voiceLanes)
+        lanes.store();
+    for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
+        const int i = __builtin_ctz(sounding);
+        float* out = outputs[2 * i + 2] + start;
+        for (int32_t k = 0; k < count; ++k)
+            out[k] = laneOutputs[k * kLaneGroups * kLanes + i];
+    }
+}
+
+// Per sample, each voice's (AM, FM, left, right) contributions form a row, and the rows are
+// added voice by voice: each sum adds in voice order, as one voice at a time would. Voices
+// not sounding give +0, which adds exactly nothing (no sum is ever -0: it starts at +0 and
+// only -0 plus -0 gives -0).
+void Ostin::renderLanes(int32_t count)
+{
+    unsigned groups = 0;
+    for (int g = 0; g < kLaneGroups; ++g)
+        if ((soundingVoices >> (g * kLanes) & ((1u << kLanes) - 1u)) != 0)
+            groups |= 1u << g;
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t j = start + k;
-        const float fmIn = modulation.fm();
-        const float amIn = modulation.am();
-        float amSum = 0.0f, fmSum = 0.0f, mixL = 0.0f, mixR = 0.0f, fxL = 0.0f, fxR = 0.0f;
-        for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
-            const int i = __builtin_ctz(sounding);
-            const VoiceRun& run = voiceRuns[i];
-            if ((run.sounding >> k & 1u) == 0) {
-                outputs[2 * i + 2][j] = 0.0f;
-                continue;
+        const bmsp_f4 fmIn = bmsp_splat(modulation.fm());
+        const bmsp_f4 amIn = bmsp_splat(modulation.am());
+        bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
+        for (unsigned remaining = groups; remaining != 0; remaining &= remaining - 1) {
+            const int g = __builtin_ctz(remaining);
+            const LaneRun& run = laneRuns[g];
+            const LaneMix& mix = laneMix[g];
+            const int at = k * kLanes;
+            const bmsp_f4 p =
+                voiceLanes[g].finish(run.sounding[k], bmsp_load(run.amplitude + at), bmsp_load(run.pitchHz + at),
+                                     bmsp_load(run.fmHz + at), mix.fmReceive * fmIn, mix.amReceive * amIn);
+            bmsp_store(laneOutputs + (k * kLaneGroups + g) * kLanes, p);
+            bmsp_f4 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
+            bmsp_transpose(rows[0], rows[1], rows[2], rows[3]);
+            for (int lane = 0; lane < kLanes && g * kLanes + lane < kVoices; ++lane) {
+                sums = sums + rows[lane];
+                fxSums = fxSums + rows[lane] * fxSendRow[g * kLanes + lane];
             }
-            const VoiceMix& mix = mixNow[i];
-            const float p = voices[i].finish(run.amplitude[k], run.pitchHz[k], run.fmHz[k], mix.fmReceive * fmIn,
-                                             mix.amReceive * amIn);
-            outputs[2 * i + 2][j] = p;
-            // A silent sample adds exactly nothing; skipping it keeps every sum bit for bit.
-            if (p == 0.0f)
-                continue;
-            amSum += mix.amSend * p;
-            fmSum += mix.fmSend * p;
-            const float gl = mix.left * p;
-            const float gr = mix.right * p;
-            mixL += gl;
-            mixR += gr;
-            fxL += gl * mix.fxSend;
-            fxR += gr * mix.fxSend;
         }
-        mixLeft[k] = mixL;
-        mixRight[k] = mixR;
-        sendLeft[k] = fxL;
-        sendRight[k] = fxR;
-        if (amSum != 0.0f || fmSum != 0.0f || !modulation.isResting())
-            modulation.update(amSum, fmSum);
+        float sum[kLanes], fxSum[kLanes];
+        bmsp_store(sum, sums);
+        bmsp_store(fxSum, fxSums);
+        mixLeft[k] = sum[2];
+        mixRight[k] = sum[3];
+        sendLeft[k] = fxSum[2];
+        sendRight[k] = fxSum[3];
+        if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
+            modulation.update(sum[0], sum[1]);
     }
 }
 

@@ -164,13 +164,6 @@ void bmsp_oscillator_wavetable::buildFromHarmonics(int count, const float* ampli
     adopt(std::move(points));
 }
 
-float bmsp_oscillator_wavetable::wrap(float p) const {
-    // NaN, infinite or absurd steps restart the cycle instead of overflowing the index.
-    if (!(std::fabs(p) < kPhaseLimit)) return 0.0f;
-    const int whole = static_cast<int>(p);
-    return static_cast<float>(whole & mask) + (p - static_cast<float>(whole));
-}
-
 void bmsp_oscillator_wavetable::setPhase(float p) {
     if (bmsp::isFinite(p)) phase = p;
 }

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <memory>
 
+#include "dsp/bmsp_lanes.h"
 #include "dsp/bmsp_oscillator.h"
 
 class bmsp_oscillator_wavetable final : public bmsp_oscillator {
 public:
     static constexpr int kDefaultTableSize = 4096;
     static constexpr int kMaxTableSize = 1 << 20;
+    static constexpr float kPhaseLimit = 1073741824.0f;
 
     // 440 Hz sine of 4096 points. Until the table is changed, all oscillators read one shared
     // copy of it (it is rebuilt privately before any write).
@@ -22,7 +24,7 @@ public:
 
     void setSampleRate(float rate) override;
     // One sample with a frequency offset in Hz.
-    float process(float fmHz) override { return read(increment + fmHz * hzToIncrement); }
+    float process(float fmHz) override { return read(offsetStep(increment, fmHz, hzToIncrement)); }
 
     // Non-finite frequencies are refused; negative ones become 0. The phase is kept.
     virtual void setFrequency(float hz);
@@ -46,10 +48,50 @@ public:
     virtual void buildFromHarmonics(int count, const float* amplitudes);
     // In table points; non-finite values are refused.
     virtual void setPhase(float p);
-    virtual float processScaled(float multiplier, float hz) { return read(increment * multiplier + hz * hzToIncrement); }
+    virtual float processScaled(float multiplier, float hz) { return read(offsetStep(increment * multiplier, hz, hzToIncrement)); }
     virtual float processFree() { return read(increment); }
+    // processFree() `samples` times into out[], the phase held in registers meanwhile.
+    void processFree(float* out, int samples) {
+        float p = phase, f = fraction;
+        for (int i = 0; i < samples; ++i) out[i] = stepRead(p, f, increment, tableLength, mask, &table);
+        phase = p;
+        fraction = f;
+    }
     // The step of processScaled, read without interpolation.
-    virtual float processNearest(float multiplier, float hz) { return table[advance(increment * multiplier + hz * hzToIncrement)]; }
+    virtual float processNearest(float multiplier, float hz) { return table[advance(offsetStep(increment * multiplier, hz, hzToIncrement))]; }
+
+    // The step and the reads below are written once for both shapes: F = float, I = int for one
+    // oscillator, F = bmsp_f4, I = bmsp_i4 for one oscillator in each of four lanes (same bits).
+    template <class F>
+    static F offsetStep(F increment, F hz, F hzToIncrement) { return increment + hz * hzToIncrement; }
+    // The position reduced into the table: (trunc(p) AND mask) + fraction. NaN, infinite or
+    // absurd phases restart the cycle (0) instead of overflowing the index.
+    template <class F, class I>
+    static F wrapPhase(F p, I mask) {
+        const F sane = bmsp_select(bmsp_below(p, kPhaseLimit), p, bmsp_splat_like(p, 0.0f));
+        const I whole = bmsp_truncate(sane);
+        return bmsp_to_float(whole & mask) + (sane - bmsp_to_float(whole));
+    }
+    // Moves phase by step and returns the table index of the new position.
+    template <class F, class I>
+    static I stepPhase(F& phase, F& fraction, F step, F length, I mask) {
+        F p = phase + step;
+        // Inside the table the wrapped phase is p itself, which keeps the int conversions out
+        // of the sample-to-sample dependency; wrapping happens once a cycle.
+        const auto inside = bmsp_inside(p, length);
+        if (!bmsp_all(inside)) p = bmsp_select(inside, p, wrapPhase(p, mask));
+        phase = p;
+        const I whole = bmsp_truncate(p);
+        fraction = p - bmsp_to_float(whole);
+        return whole & mask;
+    }
+    // stepPhase, then linear interpolation between the point and the next in tables[lane].
+    template <class F, class I>
+    static F stepRead(F& phase, F& fraction, F step, F length, I mask, const float* const* tables) {
+        const I i = stepPhase(phase, fraction, step, length, mask);
+        const F f = fraction;
+        return (bmsp_splat_like(f, 1.0f) - f) * bmsp_gather(tables, i) + f * bmsp_gather(tables, (i + 1) & mask);
+    }
 
     float getPhase() const { return phase; }
     float getFraction() const { return fraction; }
@@ -59,32 +101,17 @@ public:
     const float* getTable() const { return table; }
 
 private:
+    friend class ostin_voice_lanes;
+
     // Moves the phase by one step and returns the table index of the new position.
-    int advance(float step) {
-        float p = phase + step;
-        // Inside the table the wrapped phase is p itself, which keeps the int conversions out
-        // of the sample-to-sample dependency; wrapping happens out of line, once a cycle.
-        if (!(p >= 0.0f && p < tableLength)) p = wrap(p);
-        phase = p;
-        const int whole = static_cast<int>(p);
-        fraction = p - static_cast<float>(whole);
-        return whole & mask;
-    }
-    // The position reduced into the table: (trunc(p) AND mask) + fraction.
-    float wrap(float p) const;
-    float read(float step) {
-        const int i = advance(step);
-        const float f = fraction;
-        return (1.0f - f) * table[i] + f * table[(i + 1) & mask];
-    }
+    int advance(float step) { return stepPhase(phase, fraction, step, tableLength, mask); }
+    float read(float step) { return stepRead(phase, fraction, step, tableLength, mask, &table); }
     void updateIncrements();
     void takeFrom(bmsp_oscillator_wavetable& other);
     void useSharedSine();
     // A writable table of tableSize points owned by this oscillator, or null.
     float* writableTable();
     void adopt(std::unique_ptr<float[]> points);
-
-    static constexpr float kPhaseLimit = 1073741824.0f;
 
     // Kept away from phase: a store merged with the phase's would put the int conversions back
     // into the sample-to-sample dependency.

@@ -26,28 +26,44 @@ public:
     // One output sample: fmInput in Hz is added to the carrier, the output is scaled by 1 + amInput.
     virtual float render(float fmInput, float amInput) {
         if (ampEnvelope.isDone()) return 0.0f;
-        const float amplitude = ampEnvelope.process(0.0f);
-        float pitchHz = pitchEnvelope.process(0.0f), fmHz = 0.0f;
-        modulate(amplitude, pitchHz, fmHz);
-        return finish(amplitude, pitchHz, fmHz, fmInput, amInput);
+        const float a = ampEnvelope.process(0.0f);
+        const float p = pitchEnvelope.process(0.0f);
+        return finish(a, pitchOffset(p), fmOffset(modulator.processFree(), a), fmInput, amInput);
     }
-    // What up to `samples` renders work out before they need the modulation inputs (the
-    // envelopes and the modulator; only the carrier waits for the buses): a, p * pitchDepth and
-    // fmDeviation * m * a per sample. Stops once the voice falls silent and returns how many
-    // samples it prepared; finish() completes them in order.
-    int prepare(float* amplitude, float* pitchHz, float* fmHz, int samples) {
-        const int sounding = ampEnvelope.processRun(amplitude, samples);
-        for (int i = pitchEnvelope.processRun(pitchHz, sounding); i < sounding; ++i)
-            pitchHz[i] = pitchEnvelope.process(0.0f);
-        for (int i = 0; i < sounding; ++i) modulate(amplitude[i], pitchHz[i], fmHz[i]);
+
+    static constexpr int kMaxPrepared = 16;
+    // What up to kMaxPrepared renders work out before they need the modulation inputs (the
+    // envelopes and the modulator; only the carrier waits for the buses): for sample i,
+    // amplitude[i * stride] = a, pitchHz[i * stride] = p * pitchDepth and fmHz[i * stride] =
+    // fmDeviation * m * a. Stops once the voice falls silent and returns how many samples it
+    // prepared; finish() completes them in order.
+    int prepare(float* amplitude, float* pitchHz, float* fmHz, int samples, int stride = 1) {
+        float a[kMaxPrepared], p[kMaxPrepared] = {}, m[kMaxPrepared];
+        const int sounding = ampEnvelope.processRun(a, samples < kMaxPrepared ? samples : kMaxPrepared);
+        for (int i = pitchEnvelope.processRun(p, sounding); i < sounding; ++i) p[i] = pitchEnvelope.process(0.0f);
+        modulator.processFree(m, sounding);
+        for (int i = 0; i < sounding; ++i) {
+            amplitude[i * stride] = a[i];
+            pitchHz[i * stride] = pitchOffset(p[i]);
+            fmHz[i * stride] = fmOffset(m[i], a[i]);
+        }
         return sounding;
     }
     float finish(float amplitude, float pitchHz, float fmHz, float fmInput, float amInput) {
-        const float s = carrier.process(pitchHz + (fmHz + fmInput));
-        // (4s^3 - 3s) Y + (2s^2 - 1) X + s: T3 turns the full-scale sine into its third
-        // harmonic, T2 into its second; evaluated as one cubic in s.
-        const float y = ((shaper[3] * s + shaper[2]) * s + shaper[1]) * s + shaper[0];
-        return (y * amInput + y) * gain * amplitude;
+        return shapeOutput(carrier.process(carrierOffset(pitchHz, fmHz, fmInput)), amplitude, amInput, shaper, gain);
+    }
+
+    // The voice's formulas, written once for one voice (F = float) and for four voices in lanes
+    // (F = bmsp_f4, ostin_voice_lanes): the same operations in the same order give the same bits.
+    // The carrier's offset in Hz.
+    template <class F>
+    static F carrierOffset(F pitchHz, F fmHz, F fmInput) { return pitchHz + (fmHz + fmInput); }
+    // (4s^3 - 3s) Y + (2s^2 - 1) X + s: T3 turns the full-scale sine into its third harmonic,
+    // T2 into its second; evaluated as one cubic in s, then AM, velocity and amplitude.
+    template <class F>
+    static F shapeOutput(F s, F amplitude, F amInput, const F* cubic, F level) {
+        const F y = ((cubic[3] * s + cubic[2]) * s + cubic[1]) * s + cubic[0];
+        return (y * amInput + y) * level * amplitude;
     }
     // Silent at once: both envelopes stop.
     virtual void reset();
@@ -58,12 +74,11 @@ public:
     const bmsp_oscillator_wavetable& getModulator() const { return modulator; }
 
 private:
-    // The pitch envelope's level p becomes p * pitchDepth; fmHz = fmDeviation * m * a.
-    void modulate(float amplitude, float& pitchHz, float& fmHz) {
-        const float m = modulator.processFree();
-        pitchHz = pitchHz * pitchDepth;
-        fmHz = fmDeviation * m * amplitude;
-    }
+    friend class ostin_voice_lanes;
+
+    // From the pitch envelope's level p, the modulator's m and the amplitude envelope's a.
+    float pitchOffset(float p) const { return p * pitchDepth; }
+    float fmOffset(float m, float a) const { return fmDeviation * m * a; }
 
     bmsp_oscillator_wavetable modulator;
     float fmDeviation = 0.0f;

@@ -1,0 +1,188 @@
+// Four floats (and four ints) worked on together: SSE2 where the target has it, plain loops elsewhere.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define BMSP_LANES_SSE2 1
+#include <emmintrin.h>
+#endif
+
+// Every operation is the IEEE single-precision operation lane by lane, so a computation written
+// once over float and over bmsp_f4 gives the same bits in each lane.
+#if BMSP_LANES_SSE2
+
+struct bmsp_f4 {
+    __m128 v;
+};
+struct bmsp_i4 {
+    __m128i v;
+};
+// Per-lane condition: all bits set where true.
+struct bmsp_m4 {
+    __m128 v;
+};
+
+inline bmsp_f4 bmsp_splat(float x) { return {_mm_set1_ps(x)}; }
+// Built in registers: four scalar stores read back as one vector would stall store forwarding.
+inline bmsp_f4 bmsp_make(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
+inline bmsp_f4 bmsp_load(const float* p) { return {_mm_loadu_ps(p)}; }
+inline void bmsp_store(float* p, bmsp_f4 a) { _mm_storeu_ps(p, a.v); }
+inline bmsp_i4 bmsp_load(const int32_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+inline void bmsp_store(int32_t* p, bmsp_i4 a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v); }
+inline bmsp_f4 operator+(bmsp_f4 a, bmsp_f4 b) { return {_mm_add_ps(a.v, b.v)}; }
+inline bmsp_f4 operator-(bmsp_f4 a, bmsp_f4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline bmsp_f4 operator*(bmsp_f4 a, bmsp_f4 b) { return {_mm_mul_ps(a.v, b.v)}; }
+inline bmsp_i4 operator+(bmsp_i4 a, int b) { return {_mm_add_epi32(a.v, _mm_set1_epi32(b))}; }
+inline bmsp_i4 operator&(bmsp_i4 a, bmsp_i4 b) { return {_mm_and_si128(a.v, b.v)}; }
+// Towards zero, as static_cast<int>; only for values inside the int range.
+inline bmsp_i4 bmsp_truncate(bmsp_f4 a) { return {_mm_cvttps_epi32(a.v)}; }
+inline bmsp_f4 bmsp_to_float(bmsp_i4 a) { return {_mm_cvtepi32_ps(a.v)}; }
+// 0 <= a < limit in each lane (false for NaN, as the scalar comparison).
+inline bmsp_m4 bmsp_inside(bmsp_f4 a, bmsp_f4 limit)
+{
+    return {_mm_and_ps(_mm_cmpge_ps(a.v, _mm_setzero_ps()), _mm_cmplt_ps(a.v, limit.v))};
+}
+// |a| < limit in each lane (false for NaN).
+inline bmsp_m4 bmsp_below(bmsp_f4 a, float limit)
+{
+    return {_mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v), _mm_set1_ps(limit))};
+}
+// Lane k from a where the condition holds in lane k, from b elsewhere; the mask stays in a
+// vector register, which keeps the phase's sample-to-sample dependency short.
+inline bmsp_f4 bmsp_select(bmsp_m4 c, bmsp_f4 a, bmsp_f4 b)
+{
+    return {_mm_or_ps(_mm_and_ps(c.v, a.v), _mm_andnot_ps(c.v, b.v))};
+}
+// True in lane k where bit k of bits is set.
+inline bmsp_m4 bmsp_lanes_of(unsigned bits)
+{
+    const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
+    return {_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(bits)), lane), lane))};
+}
+// a != 0 (true for NaN, as the scalar comparison).
+inline bmsp_m4 bmsp_nonzero(bmsp_f4 a) { return {_mm_cmpneq_ps(a.v, _mm_setzero_ps())}; }
+inline bmsp_m4 operator&(bmsp_m4 a, bmsp_m4 b) { return {_mm_and_ps(a.v, b.v)}; }
+inline bool bmsp_all(bmsp_m4 c) { return _mm_movemask_ps(c.v) == 0xF; }
+// a where the condition holds, +0 elsewhere.
+inline bmsp_f4 bmsp_keep(bmsp_m4 c, bmsp_f4 a) { return {_mm_and_ps(c.v, a.v)}; }
+// Rows become columns: lane k of row r moves to lane r of row k.
+inline void bmsp_transpose(bmsp_f4& r0, bmsp_f4& r1, bmsp_f4& r2, bmsp_f4& r3)
+{
+    _MM_TRANSPOSE4_PS(r0.v, r1.v, r2.v, r3.v);
+}
+
+// tables[k][index lane k]: SSE2 has no gather, so four scalar loads.
+inline bmsp_f4 bmsp_gather(const float* const* tables, bmsp_i4 index)
+{
+    // One store and four loads it forwards to are fewer instructions than shuffles; the
+    // indices are never negative, so they need no sign extension.
+    alignas(16) uint32_t i[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i), index.v);
+    return bmsp_make(tables[0][i[0]], tables[1][i[1]], tables[2][i[2]], tables[3][i[3]]);
+}
+
+#else
+
+struct bmsp_f4 {
+    float v[4];
+};
+struct bmsp_i4 {
+    int32_t v[4];
+};
+struct bmsp_m4 {
+    bool v[4];
+};
+
+inline bmsp_f4 bmsp_splat(float x) { return {{x, x, x, x}}; }
+inline bmsp_f4 bmsp_make(float a, float b, float c, float d) { return {{a, b, c, d}}; }
+inline bmsp_f4 bmsp_load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline void bmsp_store(float* p, bmsp_f4 a) { for (int k = 0; k < 4; ++k) p[k] = a.v[k]; }
+inline bmsp_i4 bmsp_load(const int32_t* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline void bmsp_store(int32_t* p, bmsp_i4 a) { for (int k = 0; k < 4; ++k) p[k] = a.v[k]; }
+inline bmsp_f4 operator+(bmsp_f4 a, bmsp_f4 b) { for (int k = 0; k < 4; ++k) a.v[k] += b.v[k]; return a; }
+inline bmsp_f4 operator-(bmsp_f4 a, bmsp_f4 b) { for (int k = 0; k < 4; ++k) a.v[k] -= b.v[k]; return a; }
+inline bmsp_f4 operator*(bmsp_f4 a, bmsp_f4 b) { for (int k = 0; k < 4; ++k) a.v[k] *= b.v[k]; return a; }
+inline bmsp_i4 operator+(bmsp_i4 a, int b) { for (int k = 0; k < 4; ++k) a.v[k] += b; return a; }
+inline bmsp_i4 operator&(bmsp_i4 a, bmsp_i4 b) { for (int k = 0; k < 4; ++k) a.v[k] &= b.v[k]; return a; }
+inline bmsp_i4 bmsp_truncate(bmsp_f4 a)
+{
+    bmsp_i4 r;
+    for (int k = 0; k < 4; ++k) r.v[k] = static_cast<int32_t>(a.v[k]);
+    return r;
+}
+inline bmsp_f4 bmsp_to_float(bmsp_i4 a)
+{
+    bmsp_f4 r;
+    for (int k = 0; k < 4; ++k) r.v[k] = static_cast<float>(a.v[k]);
+    return r;
+}
+inline bmsp_m4 bmsp_inside(bmsp_f4 a, bmsp_f4 limit)
+{
+    bmsp_m4 r;
+    for (int k = 0; k < 4; ++k) r.v[k] = a.v[k] >= 0.0f && a.v[k] < limit.v[k];
+    return r;
+}
+inline bmsp_m4 bmsp_below(bmsp_f4 a, float limit)
+{
+    bmsp_m4 r;
+    for (int k = 0; k < 4; ++k) r.v[k] = a.v[k] < limit && -a.v[k] < limit;
+    return r;
+}
+inline bmsp_f4 bmsp_select(bmsp_m4 c, bmsp_f4 a, bmsp_f4 b)
+{
+    for (int k = 0; k < 4; ++k)
+        if (!c.v[k]) a.v[k] = b.v[k];
+    return a;
+}
+inline bmsp_m4 bmsp_lanes_of(unsigned bits)
+{
+    bmsp_m4 r;
+    for (int k = 0; k < 4; ++k) r.v[k] = (bits >> k & 1u) != 0;
+    return r;
+}
+inline bmsp_m4 bmsp_nonzero(bmsp_f4 a)
+{
+    bmsp_m4 r;
+    for (int k = 0; k < 4; ++k) r.v[k] = a.v[k] != 0.0f;
+    return r;
+}
+inline bmsp_m4 operator&(bmsp_m4 a, bmsp_m4 b)
+{
+    for (int k = 0; k < 4; ++k) a.v[k] = a.v[k] && b.v[k];
+    return a;
+}
+inline bool bmsp_all(bmsp_m4 c) { return c.v[0] && c.v[1] && c.v[2] && c.v[3]; }
+inline bmsp_f4 bmsp_keep(bmsp_m4 c, bmsp_f4 a)
+{
+    for (int k = 0; k < 4; ++k)
+        if (!c.v[k]) a.v[k] = 0.0f;
+    return a;
+}
+inline void bmsp_transpose(bmsp_f4& r0, bmsp_f4& r1, bmsp_f4& r2, bmsp_f4& r3)
+{
+    bmsp_f4* rows[4] = {&r0, &r1, &r2, &r3};
+    for (int r = 0; r < 4; ++r)
+        for (int k = r + 1; k < 4; ++k) {
+            const float t = rows[r]->v[k];
+            rows[r]->v[k] = rows[k]->v[r];
+            rows[k]->v[r] = t;
+        }
+}
+inline bmsp_f4 bmsp_gather(const float* const* tables, bmsp_i4 index)
+{
+    return {{tables[0][index.v[0]], tables[1][index.v[1]], tables[2][index.v[2]], tables[3][index.v[3]]}};
+}
+
+#endif
+
+// The one-lane forms: float and int.
+inline float bmsp_splat_like(float, float x) { return x; }
+inline bmsp_f4 bmsp_splat_like(bmsp_f4, float x) { return bmsp_splat(x); }
+inline bool bmsp_inside(float a, float limit) { return a >= 0.0f && a < limit; }
+inline bool bmsp_below(float a, float limit) { return a < limit && -a < limit; }
+inline bool bmsp_all(bool c) { return c; }
+inline float bmsp_select(bool c, float a, float b) { return c ? a : b; }
+inline int bmsp_truncate(float a) { return static_cast<int>(a); }
+inline float bmsp_to_float(int a) { return static_cast<float>(a); }
+inline float bmsp_gather(const float* const* tables, int index) { return tables[0][index]; }
