@@ -100,6 +100,7 @@ private:
     void prepareVoice(int i, uint32_t triggers, int32_t count);
     void loadLaneMix();
     void renderVoices(float** outputs, int32_t start, int32_t count);
+    void renderSilentVoices(int32_t count);
     void renderLanes(int32_t count);
     void mixOutputs(float** outputs, int32_t start, int32_t count);
     static void sendToHost(void* context, VstEvents* events);
@@ -187,14 +188,14 @@ private:
     // The voices rendered four at a time: voices 0-3 and 4-6.
     static constexpr int kLanes = ostin_voice_lanes::kLanes;
     static constexpr int kLaneGroups = (kVoices + kLanes - 1) / kLanes;
-    ostin_voice_lanes voiceLanes[kLaneGroups];
     // What the voices of a group work out ahead for the sub-block (ostin_voice::prepare), by
     // sample and lane.
     struct LaneRun {
         float amplitude[kSubBlock * kLanes];
         float pitchHz[kSubBlock * kLanes];
-        float fmHz[kSubBlock * kLanes];
+        float level[kSubBlock * kLanes];
         unsigned sounding[kSubBlock];  // bit k: lane k renders the sample
+        bmsp_f4 modulator[kSubBlock];  // the modulators' outputs, run ahead of the carriers
     };
     LaneRun laneRuns[kLaneGroups] = {};
     // The mixer settings of a group's voices, by lane.
@@ -202,6 +203,9 @@ private:
         bmsp_f4 fmReceive, amReceive, amSend, fmSend, left, right;
     };
     LaneMix laneMix[kLaneGroups] = {};
+    template <int kGroupVoices>
+    static void renderLaneGroup(ostin_voice_lanes& lanes, const LaneRun& run, const LaneMix& mix, const bmsp_f4* fxRows,
+                                int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn, bmsp_f4& sums, bmsp_f4& fxSums, float* out);
     // Per voice (0, 0, FX send, FX send): picks its FX sends from its (AM, FM, left, right) row.
     bmsp_f4 fxSendRow[kVoices] = {};
     // The voices' outputs of the sub-block, by sample and voice.

@@ -175,8 +175,7 @@ void Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
         const uint32_t later = triggers >> from >> 1;
         const int32_t to = later != 0 ? std::min(count, from + 1 + __builtin_ctz(later)) : count;
         const int at = from * kLanes + lane;
-        const int made =
-            voices[i].prepare(run.amplitude + at, run.pitchHz + at, run.fmHz + at, to - from, kLanes);
+        const int made = voices[i].prepare(run.amplitude + at, run.pitchHz + at, run.level + at, to - from, kLanes);
         for (int k = from; k < from + made; ++k)
             run.sounding[k] |= 1u << lane;
         from = to;
@@ -202,12 +201,12 @@ void Ostin::loadLaneMix()
 
 void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
 {
+    if (soundingVoices == 0) {
+        renderSilentVoices(count);
+        return;
+    }
     loadLaneMix();
-    for (int g = 0; g < kLaneGroups; ++g)
-        voiceLanes[g].load(voices + g * kLanes, std::min(kLanes, kVoices - g * kLanes));
     renderLanes(count);
-    for (ostin_voice_lanes& lanes : voiceLanes)
-        lanes.store();
     for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
         const int i = __builtin_ctz(sounding);
         float* out = outputs[2 * i + 2] + start;
@@ -216,36 +215,61 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
     }
 }
 
-// Per sample, each voice's (AM, FM, left, right) contributions form a row, and the rows are
-// added voice by voice: each sum adds in voice order, as one voice at a time would. Voices
-// not sounding give +0, which adds exactly nothing (no sum is ever -0: it starts at +0 and
-// only -0 plus -0 gives -0).
+// No voice sounds: the sums are 0 and the buses settle.
+void Ostin::renderSilentVoices(int32_t count)
+{
+    std::fill(mixLeft, mixLeft + count, 0.0f);
+    std::fill(mixRight, mixRight + count, 0.0f);
+    std::fill(sendLeft, sendLeft + count, 0.0f);
+    std::fill(sendRight, sendRight + count, 0.0f);
+    for (int32_t k = 0; k < count && !modulation.isResting(); ++k)
+        modulation.update(0.0f, 0.0f);
+}
+
+// Sample k of one group of voices: their outputs, and their (AM, FM, left, right) rows added
+// voice by voice into the sums, so that each sum adds in voice order as one voice at a time
+// would. Voices not sounding give +0, which adds exactly nothing (no sum is ever -0: it starts
+// at +0 and only -0 plus -0 gives -0).
+template <int kGroupVoices>
+void Ostin::renderLaneGroup(ostin_voice_lanes& lanes, const LaneRun& run, const LaneMix& mix,
+                            const bmsp_f4* fxRows, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn, bmsp_f4& sums,
+                            bmsp_f4& fxSums, float* out)
+{
+    const int at = k * kLanes;
+    const bmsp_f4 p = lanes.carrier(run.sounding[k], bmsp_load(run.amplitude + at), bmsp_load(run.pitchHz + at),
+                                    bmsp_load(run.level + at), run.modulator[k], mix.fmReceive * fmIn,
+                                    mix.amReceive * amIn);
+    bmsp_store(out, p);
+    bmsp_f4 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
+    bmsp_transpose(rows[0], rows[1], rows[2], rows[3]);
+    for (int lane = 0; lane < kGroupVoices; ++lane) {
+        sums = sums + rows[lane];
+        fxSums = fxSums + rows[lane] * fxRows[lane];
+    }
+}
+
 void Ostin::renderLanes(int32_t count)
 {
-    unsigned groups = 0;
+    static_assert(kLaneGroups == 2 && kVoices - kLanes == 3, "two groups: voices 0-3 and 4-6");
+    // Working copies: the oscillators' phases stay in registers across the sub-block.
+    ostin_voice_lanes lanes[kLaneGroups];
+    lanes[0].load(voices, kLanes);
+    lanes[1].load(voices + kLanes, kVoices - kLanes);
+    const bool first = (soundingVoices & 0x0Fu) != 0;
+    const bool second = (soundingVoices & 0x70u) != 0;
     for (int g = 0; g < kLaneGroups; ++g)
-        if ((soundingVoices >> (g * kLanes) & ((1u << kLanes) - 1u)) != 0)
-            groups |= 1u << g;
+        for (int32_t k = 0; k < count; ++k)
+            laneRuns[g].modulator[k] = lanes[g].modulator(laneRuns[g].sounding[k]);
     for (int32_t k = 0; k < count; ++k) {
         const bmsp_f4 fmIn = bmsp_splat(modulation.fm());
         const bmsp_f4 amIn = bmsp_splat(modulation.am());
         bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
-        for (unsigned remaining = groups; remaining != 0; remaining &= remaining - 1) {
-            const int g = __builtin_ctz(remaining);
-            const LaneRun& run = laneRuns[g];
-            const LaneMix& mix = laneMix[g];
-            const int at = k * kLanes;
-            const bmsp_f4 p =
-                voiceLanes[g].finish(run.sounding[k], bmsp_load(run.amplitude + at), bmsp_load(run.pitchHz + at),
-                                     bmsp_load(run.fmHz + at), mix.fmReceive * fmIn, mix.amReceive * amIn);
-            bmsp_store(laneOutputs + (k * kLaneGroups + g) * kLanes, p);
-            bmsp_f4 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
-            bmsp_transpose(rows[0], rows[1], rows[2], rows[3]);
-            for (int lane = 0; lane < kLanes && g * kLanes + lane < kVoices; ++lane) {
-                sums = sums + rows[lane];
-                fxSums = fxSums + rows[lane] * fxSendRow[g * kLanes + lane];
-            }
-        }
+        float* out = laneOutputs + k * kLaneGroups * kLanes;
+        if (first)
+            renderLaneGroup<kLanes>(lanes[0], laneRuns[0], laneMix[0], fxSendRow, k, fmIn, amIn, sums, fxSums, out);
+        if (second)
+            renderLaneGroup<kVoices - kLanes>(lanes[1], laneRuns[1], laneMix[1], fxSendRow + kLanes, k, fmIn, amIn,
+                                              sums, fxSums, out + kLanes);
         float sum[kLanes], fxSum[kLanes];
         bmsp_store(sum, sums);
         bmsp_store(fxSum, fxSums);
@@ -256,6 +280,8 @@ void Ostin::renderLanes(int32_t count)
         if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
             modulation.update(sum[0], sum[1]);
     }
+    lanes[0].store();
+    lanes[1].store();
 }
 
 // The FX return joins the mix: the two mix outputs.

@@ -81,6 +81,18 @@ inline bmsp_f4 bmsp_gather(const float* const* tables, bmsp_i4 index)
     _mm_store_si128(reinterpret_cast<__m128i*>(i), index.v);
     return bmsp_make(tables[0][i[0]], tables[1][i[1]], tables[2][i[2]], tables[3][i[3]]);
 }
+// tables[k][index lane k] into here and tables[k][index lane k + 1] into next: two neighbouring
+// points come in one 64-bit load.
+inline void bmsp_gather_pairs(const float* const* tables, bmsp_i4 index, bmsp_f4& here, bmsp_f4& next)
+{
+    alignas(16) uint32_t i[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i), index.v);
+    const auto pair = [&](int k) { return reinterpret_cast<const __m64*>(tables[k] + i[k]); };
+    const __m128 low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(0)), pair(1));
+    const __m128 high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(2)), pair(3));
+    here.v = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+    next.v = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+}
 
 #else
 
@@ -173,6 +185,13 @@ inline bmsp_f4 bmsp_gather(const float* const* tables, bmsp_i4 index)
 {
     return {{tables[0][index.v[0]], tables[1][index.v[1]], tables[2][index.v[2]], tables[3][index.v[3]]}};
 }
+inline void bmsp_gather_pairs(const float* const* tables, bmsp_i4 index, bmsp_f4& here, bmsp_f4& next)
+{
+    for (int k = 0; k < 4; ++k) {
+        here.v[k] = tables[k][index.v[k]];
+        next.v[k] = tables[k][index.v[k] + 1];
+    }
+}
 
 #endif
 
@@ -181,8 +200,13 @@ inline float bmsp_splat_like(float, float x) { return x; }
 inline bmsp_f4 bmsp_splat_like(bmsp_f4, float x) { return bmsp_splat(x); }
 inline bool bmsp_inside(float a, float limit) { return a >= 0.0f && a < limit; }
 inline bool bmsp_below(float a, float limit) { return a < limit && -a < limit; }
-inline bool bmsp_all(bool c) { return c; }
 inline float bmsp_select(bool c, float a, float b) { return c ? a : b; }
 inline int bmsp_truncate(float a) { return static_cast<int>(a); }
 inline float bmsp_to_float(int a) { return static_cast<float>(a); }
+inline bool bmsp_all(bool c) { return c; }
 inline float bmsp_gather(const float* const* tables, int index) { return tables[0][index]; }
+inline void bmsp_gather_pairs(const float* const* tables, int index, float& here, float& next)
+{
+    here = tables[0][index];
+    next = tables[0][index + 1];
+}

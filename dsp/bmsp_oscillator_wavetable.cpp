@@ -12,21 +12,24 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr double kPi = 3.1415926535897932384626433832795;
 
-using SineTable = std::array<float, bmsp_oscillator_wavetable::kDefaultTableSize>;
+// The last point repeats the first (the guard point).
+using SineTable = std::array<float, bmsp_oscillator_wavetable::kDefaultTableSize + 1>;
 
 const SineTable& sharedSine() {
     static const SineTable table = [] {
         SineTable points{};
         for (int i = 0; i < bmsp_oscillator_wavetable::kDefaultTableSize; ++i)
             points[i] = static_cast<float>(std::sin(kTwoPi * i / bmsp_oscillator_wavetable::kDefaultTableSize));
+        points.back() = points[0];
         return points;
     }();
     return table;
 }
 
+// n points and the guard point, all 0.
 std::unique_ptr<float[]> zeroTable(int n) {
-    std::unique_ptr<float[]> points(new (std::nothrow) float[n]);
-    if (points) std::fill(points.get(), points.get() + n, 0.0f);
+    std::unique_ptr<float[]> points(new (std::nothrow) float[n + 1]);
+    if (points) std::fill(points.get(), points.get() + n + 1, 0.0f);
     return points;
 }
 
@@ -83,6 +86,7 @@ void bmsp_oscillator_wavetable::takeFrom(bmsp_oscillator_wavetable& other) {
     table = other.table;
     ownedTable = std::move(other.ownedTable);
     tableOwner = other.tableOwner;
+    guarded = other.guarded;
     phase = other.phase;
     increment = other.increment;
     hzToIncrement = other.hzToIncrement;
@@ -93,6 +97,7 @@ void bmsp_oscillator_wavetable::useSharedSine() {
     ownedTable.reset();
     table = sharedSine().data();
     tableOwner = true;
+    guarded = true;
     tableSize = kDefaultTableSize;
     mask = kDefaultTableSize - 1;
     tableLength = static_cast<float>(kDefaultTableSize);
@@ -120,7 +125,7 @@ void bmsp_oscillator_wavetable::setNote(float n) {
 
 void bmsp_oscillator_wavetable::buildTable(int type, float parameter, int harmonics) {
     if (!isRecipe(type)) return;
-    std::unique_ptr<float[]> points(new (std::nothrow) float[tableSize]);
+    std::unique_ptr<float[]> points(new (std::nothrow) float[tableSize + 1]);
     if (!points) return;
     const int limit = std::clamp(harmonics, 0, tableSize / 2);
     for (int i = 0; i < tableSize; ++i) points[i] = recipePoint(type, parameter, limit, kTwoPi * i / tableSize);
@@ -130,7 +135,9 @@ void bmsp_oscillator_wavetable::buildTable(int type, float parameter, int harmon
 void bmsp_oscillator_wavetable::loadTable(const float* source) {
     if (source == nullptr) return;
     float* points = writableTable();
-    if (points != nullptr) std::copy(source, source + tableSize, points);
+    if (points == nullptr) return;
+    std::copy(source, source + tableSize, points);
+    points[tableSize] = points[0];
 }
 
 void bmsp_oscillator_wavetable::setTable(const float* pointer) {
@@ -138,6 +145,7 @@ void bmsp_oscillator_wavetable::setTable(const float* pointer) {
     ownedTable.reset();
     table = pointer;
     tableOwner = false;
+    guarded = false;
 }
 
 void bmsp_oscillator_wavetable::setTableSize(int n) {
@@ -170,7 +178,7 @@ void bmsp_oscillator_wavetable::setPhase(float p) {
 
 float* bmsp_oscillator_wavetable::writableTable() {
     if (!ownedTable || table != ownedTable.get()) {
-        std::unique_ptr<float[]> copy(new (std::nothrow) float[tableSize]);
+        std::unique_ptr<float[]> copy(new (std::nothrow) float[tableSize + 1]);
         if (!copy) return nullptr;
         std::copy(table, table + tableSize, copy.get());
         adopt(std::move(copy));
@@ -178,8 +186,11 @@ float* bmsp_oscillator_wavetable::writableTable() {
     return ownedTable.get();
 }
 
+// points holds tableSize + 1 floats.
 void bmsp_oscillator_wavetable::adopt(std::unique_ptr<float[]> points) {
+    points[tableSize] = points[0];
     ownedTable = std::move(points);
     table = ownedTable.get();
     tableOwner = true;
+    guarded = true;
 }

@@ -50,13 +50,6 @@ public:
     virtual void setPhase(float p);
     virtual float processScaled(float multiplier, float hz) { return read(offsetStep(increment * multiplier, hz, hzToIncrement)); }
     virtual float processFree() { return read(increment); }
-    // processFree() `samples` times into out[], the phase held in registers meanwhile.
-    void processFree(float* out, int samples) {
-        float p = phase, f = fraction;
-        for (int i = 0; i < samples; ++i) out[i] = stepRead(p, f, increment, tableLength, mask, &table);
-        phase = p;
-        fraction = f;
-    }
     // The step of processScaled, read without interpolation.
     virtual float processNearest(float multiplier, float hz) { return table[advance(offsetStep(increment * multiplier, hz, hzToIncrement))]; }
 
@@ -73,24 +66,38 @@ public:
         return bmsp_to_float(whole & mask) + (sane - bmsp_to_float(whole));
     }
     // Moves phase by step and returns the table index of the new position.
-    template <class F, class I>
+    template <bool kOftenWraps = false, class F, class I>
     static I stepPhase(F& phase, F& fraction, F step, F length, I mask) {
         F p = phase + step;
         // Inside the table the wrapped phase is p itself, which keeps the int conversions out
-        // of the sample-to-sample dependency; wrapping happens once a cycle.
+        // of the sample-to-sample dependency; it wraps once a cycle. Under strong FM some lane
+        // of four wraps on most samples: there the wrapped value is always worked out and
+        // chosen lane by lane instead of branching.
         const auto inside = bmsp_inside(p, length);
-        if (!bmsp_all(inside)) p = bmsp_select(inside, p, wrapPhase(p, mask));
+        if constexpr (kOftenWraps && sizeof(F) != sizeof(float))
+            p = bmsp_select(inside, p, wrapPhase(p, mask));
+        else if (!bmsp_all(inside))
+            p = bmsp_select(inside, p, wrapPhase(p, mask));
         phase = p;
         const I whole = bmsp_truncate(p);
         fraction = p - bmsp_to_float(whole);
         return whole & mask;
     }
     // stepPhase, then linear interpolation between the point and the next in tables[lane].
-    template <class F, class I>
-    static F stepRead(F& phase, F& fraction, F step, F length, I mask, const float* const* tables) {
-        const I i = stepPhase(phase, fraction, step, length, mask);
+    // Guarded tables hold a copy of their first point after the last, so that both points are
+    // read from one place.
+    template <bool kOftenWraps = false, class F, class I>
+    static F stepRead(F& phase, F& fraction, F step, F length, I mask, const float* const* tables, bool guarded) {
+        const I i = stepPhase<kOftenWraps>(phase, fraction, step, length, mask);
         const F f = fraction;
-        return (bmsp_splat_like(f, 1.0f) - f) * bmsp_gather(tables, i) + f * bmsp_gather(tables, (i + 1) & mask);
+        F here, next;
+        if (guarded) {
+            bmsp_gather_pairs(tables, i, here, next);
+        } else {
+            here = bmsp_gather(tables, i);
+            next = bmsp_gather(tables, (i + 1) & mask);
+        }
+        return (bmsp_splat_like(f, 1.0f) - f) * here + f * next;
     }
 
     float getPhase() const { return phase; }
@@ -98,6 +105,7 @@ public:
     float getIncrement() const { return increment; }
     float getHzToIncrement() const { return hzToIncrement; }
     bool ownsTable() const { return tableOwner; }
+    bool hasGuardPoint() const { return guarded; }
     const float* getTable() const { return table; }
 
 private:
@@ -105,7 +113,7 @@ private:
 
     // Moves the phase by one step and returns the table index of the new position.
     int advance(float step) { return stepPhase(phase, fraction, step, tableLength, mask); }
-    float read(float step) { return stepRead(phase, fraction, step, tableLength, mask, &table); }
+    float read(float step) { return stepRead(phase, fraction, step, tableLength, mask, &table, false); }
     void updateIncrements();
     void takeFrom(bmsp_oscillator_wavetable& other);
     void useSharedSine();
@@ -123,6 +131,8 @@ private:
     const float* table = nullptr;
     std::unique_ptr<float[]> ownedTable;
     bool tableOwner = true;
+    // The shared and owned tables hold tableSize + 1 points, the last a copy of the first.
+    bool guarded = true;
     float phase = 0.0f;
     float increment = 0.0f;
     float hzToIncrement = 0.0f;

@@ -28,36 +28,41 @@ public:
         if (ampEnvelope.isDone()) return 0.0f;
         const float a = ampEnvelope.process(0.0f);
         const float p = pitchEnvelope.process(0.0f);
-        return finish(a, pitchOffset(p), fmOffset(modulator.processFree(), a), fmInput, amInput);
+        return finish(a, p * pitchDepth, gain, fmInput, amInput);
     }
 
     static constexpr int kMaxPrepared = 16;
-    // What up to kMaxPrepared renders work out before they need the modulation inputs (the
-    // envelopes and the modulator; only the carrier waits for the buses): for sample i,
-    // amplitude[i * stride] = a, pitchHz[i * stride] = p * pitchDepth and fmHz[i * stride] =
-    // fmDeviation * m * a. Stops once the voice falls silent and returns how many samples it
-    // prepared; finish() completes them in order.
-    int prepare(float* amplitude, float* pitchHz, float* fmHz, int samples, int stride = 1) {
-        float a[kMaxPrepared], p[kMaxPrepared] = {}, m[kMaxPrepared];
+    // The envelopes of up to kMaxPrepared renders, worked out ahead (they do not depend on the
+    // modulation inputs): for sample i, amplitude[i * stride] = a, pitchHz[i * stride] =
+    // p * pitchDepth and level[i * stride] = the velocity gain (a trigger between runs changes
+    // it). Stops once the voice falls silent and returns how many samples it prepared; finish()
+    // completes them in order.
+    int prepare(float* amplitude, float* pitchHz, float* level, int samples, int stride = 1) {
+        float a[kMaxPrepared], p[kMaxPrepared] = {};
         const int sounding = ampEnvelope.processRun(a, samples < kMaxPrepared ? samples : kMaxPrepared);
         for (int i = pitchEnvelope.processRun(p, sounding); i < sounding; ++i) p[i] = pitchEnvelope.process(0.0f);
-        modulator.processFree(m, sounding);
         for (int i = 0; i < sounding; ++i) {
             amplitude[i * stride] = a[i];
-            pitchHz[i * stride] = pitchOffset(p[i]);
-            fmHz[i * stride] = fmOffset(m[i], a[i]);
+            pitchHz[i * stride] = p[i] * pitchDepth;
+            level[i * stride] = gain;
         }
         return sounding;
     }
-    float finish(float amplitude, float pitchHz, float fmHz, float fmInput, float amInput) {
-        return shapeOutput(carrier.process(carrierOffset(pitchHz, fmHz, fmInput)), amplitude, amInput, shaper, gain);
+    // The oscillators, the shaper and the output of one prepared sample.
+    float finish(float amplitude, float pitchHz, float level, float fmInput, float amInput) {
+        const float m = modulator.processFree();
+        const float s = carrier.process(carrierOffset(pitchHz, fmDeviation, m, amplitude, fmInput));
+        return shapeOutput(s, amplitude, amInput, shaper, level);
     }
 
     // The voice's formulas, written once for one voice (F = float) and for four voices in lanes
     // (F = bmsp_f4, ostin_voice_lanes): the same operations in the same order give the same bits.
-    // The carrier's offset in Hz.
+    // The carrier's offset in Hz: the pitch sweep, the modulator's deviation (which follows the
+    // amplitude envelope) and the external input.
     template <class F>
-    static F carrierOffset(F pitchHz, F fmHz, F fmInput) { return pitchHz + (fmHz + fmInput); }
+    static F carrierOffset(F pitchHz, F deviation, F m, F amplitude, F fmInput) {
+        return pitchHz + (deviation * m * amplitude + fmInput);
+    }
     // (4s^3 - 3s) Y + (2s^2 - 1) X + s: T3 turns the full-scale sine into its third harmonic,
     // T2 into its second; evaluated as one cubic in s, then AM, velocity and amplitude.
     template <class F>
@@ -75,10 +80,6 @@ public:
 
 private:
     friend class ostin_voice_lanes;
-
-    // From the pitch envelope's level p, the modulator's m and the amplitude envelope's a.
-    float pitchOffset(float p) const { return p * pitchDepth; }
-    float fmOffset(float m, float a) const { return fmDeviation * m * a; }
 
     bmsp_oscillator_wavetable modulator;
     float fmDeviation = 0.0f;

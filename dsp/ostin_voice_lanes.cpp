@@ -1,53 +1,72 @@
-// Loading four voices' carriers into lanes and their phases back.
+// Loading four voices' oscillators and settings into lanes, and their phases back.
 #include "dsp/ostin_voice_lanes.h"
 
 namespace {
 
-// An empty lane reads a table of zeros at index 0.
+// An empty lane reads a table of zeros at index 0 (and its guard point).
 const float kSilentTable[2] = {0.0f, 0.0f};
 
 } // namespace
+
+void ostin_voice_lanes::loadOscillators(Oscillators& lanes, bmsp_oscillator_wavetable ostin_voice::*member)
+{
+    float phase[kLanes] = {}, fraction[kLanes] = {}, increment[kLanes] = {}, hz[kLanes] = {};
+    float length[kLanes] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t mask[kLanes] = {};
+    lanes.guarded = true;
+    for (int k = 0; k < kLanes; ++k) {
+        lanes.tables[k] = kSilentTable;
+        if (k >= count) continue;
+        const bmsp_oscillator_wavetable& o = voice[k]->*member;
+        lanes.guarded = lanes.guarded && o.guarded;
+        phase[k] = o.phase;
+        fraction[k] = o.fraction;
+        increment[k] = o.increment;
+        hz[k] = o.hzToIncrement;
+        length[k] = o.tableLength;
+        mask[k] = o.mask;
+        lanes.tables[k] = o.table;
+    }
+    lanes.phase = bmsp_load(phase);
+    lanes.fraction = bmsp_load(fraction);
+    lanes.increment = bmsp_load(increment);
+    lanes.hzToIncrement = bmsp_load(hz);
+    lanes.length = bmsp_load(length);
+    lanes.mask = bmsp_load(mask);
+}
+
+void ostin_voice_lanes::storeOscillators(const Oscillators& lanes, bmsp_oscillator_wavetable ostin_voice::*member)
+{
+    float phase[kLanes], fraction[kLanes];
+    bmsp_store(phase, lanes.phase);
+    bmsp_store(fraction, lanes.fraction);
+    for (int k = 0; k < count; ++k) {
+        bmsp_oscillator_wavetable& o = voice[k]->*member;
+        o.phase = phase[k];
+        o.fraction = fraction[k];
+    }
+}
 
 void ostin_voice_lanes::load(ostin_voice* voices, int n)
 {
     count = n < 0 ? 0 : (n > kLanes ? kLanes : n);
     present = (1u << count) - 1u;
-    float phases[kLanes] = {}, fractions[kLanes] = {}, increments[kLanes] = {}, hz[kLanes] = {};
-    float lengths[kLanes] = {1.0f, 1.0f, 1.0f, 1.0f}, levels[kLanes] = {}, cubic[4][kLanes] = {};
-    int32_t masks[kLanes] = {};
+    float deviation[kLanes] = {}, cubic[4][kLanes] = {};
     for (int k = 0; k < kLanes; ++k) {
         voice[k] = k < count ? voices + k : nullptr;
-        tables[k] = kSilentTable;
         if (k >= count) continue;
         const ostin_voice& v = *voice[k];
-        const bmsp_oscillator_wavetable& c = v.carrier;
-        phases[k] = c.phase;
-        fractions[k] = c.fraction;
-        increments[k] = c.increment;
-        hz[k] = c.hzToIncrement;
-        lengths[k] = c.tableLength;
-        masks[k] = c.mask;
-        tables[k] = c.table;
-        levels[k] = v.gain;
+        deviation[k] = v.fmDeviation;
         for (int i = 0; i < 4; ++i) cubic[i][k] = v.shaper[i];
     }
-    phase = bmsp_load(phases);
-    fraction = bmsp_load(fractions);
-    increment = bmsp_load(increments);
-    hzToIncrement = bmsp_load(hz);
-    length = bmsp_load(lengths);
-    mask = bmsp_load(masks);
-    gain = bmsp_load(levels);
+    fmDeviation = bmsp_load(deviation);
     for (int i = 0; i < 4; ++i) shaper[i] = bmsp_load(cubic[i]);
+    loadOscillators(carrierLanes, &ostin_voice::carrier);
+    loadOscillators(modulatorLanes, &ostin_voice::modulator);
 }
 
 void ostin_voice_lanes::store()
 {
-    float phases[kLanes], fractions[kLanes];
-    bmsp_store(phases, phase);
-    bmsp_store(fractions, fraction);
-    for (int k = 0; k < count; ++k) {
-        voice[k]->carrier.phase = phases[k];
-        voice[k]->carrier.fraction = fractions[k];
-    }
+    storeOscillators(carrierLanes, &ostin_voice::carrier);
+    storeOscillators(modulatorLanes, &ostin_voice::modulator);
 }

@@ -213,8 +213,8 @@ TEST(OstinVoiceSound, FmInputShiftsThePitch) {
     EXPECT_NEAR(dsptest::strongestFrequency(x, 300, 1000, 1, kRate), 550.0, 1.0);
 }
 
-// The render loop prepares up to 16 samples of the envelopes and the modulator ahead and
-// finishes them one by one with the buses' inputs: it must give render()'s bits exactly, over
+// The render loop prepares up to 16 samples of the envelopes ahead and finishes them one by
+// one with the buses' inputs: it must give render()'s bits exactly, over
 // curved segments, a retrigger and the end of the sound, whatever the run lengths.
 TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
     const auto configured = [] {
@@ -240,17 +240,17 @@ TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
         ostin_voice single = configured(), ahead = configured();
         single.trigger(0.9f);
         ahead.trigger(0.9f);
-        float amplitude[16], pitchHz[16], fmHz[16];
+        float amplitude[16], pitchHz[16], level[16];
         for (int n = 0; n < kSamples;) {
             if (n == kRetrigger) {
                 single.trigger(0.7f);
                 ahead.trigger(0.7f);
             }
             const int length = std::min(runLength, (n < kRetrigger ? kRetrigger : kSamples) - n);
-            const int prepared = ahead.prepare(amplitude, pitchHz, fmHz, length);
+            const int prepared = ahead.prepare(amplitude, pitchHz, level, length);
             for (int k = 0; k < length; ++k, ++n) {
                 const float expected = single.render(fm(n), am(n));
-                const float got = k < prepared ? ahead.finish(amplitude[k], pitchHz[k], fmHz[k], fm(n), am(n)) : 0.0f;
+                const float got = k < prepared ? ahead.finish(amplitude[k], pitchHz[k], level[k], fm(n), am(n)) : 0.0f;
                 ASSERT_EQ(got, expected) << "run " << runLength << ", sample " << n;
             }
         }
