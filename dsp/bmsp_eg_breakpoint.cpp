@@ -1,6 +1,7 @@
 // One-shot envelope through a list of breakpoints, each segment shaped by a power curve.
 #include "dsp/bmsp_eg_breakpoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsp/bmsp_numeric.h"
@@ -116,6 +117,20 @@ void bmsp_eg_breakpoint::beginCurve(float cv) {
     convex = c > 0.0f;
     const double exponent = std::pow(10.0, std::fabs(static_cast<double>(c)));
     curve.begin(startLevel, delta, exponent, convex, segmentLength);
+}
+
+int bmsp_eg_breakpoint::processRunAcross(float* out, int samples) {
+    int written = 0;
+    while (written < samples && stage >= 0) {
+        // Past the end of a shortened segment only the held sample is left.
+        const int run = std::max(1, std::min(segmentLength - counter, samples - written));
+        curve.fill(out + written, counter, run);
+        written += run;
+        counter += run;
+        output = out[written - 1];
+        if (counter >= segmentLength) finishCurvedSegment();
+    }
+    return written;
 }
 
 void bmsp_eg_breakpoint::finishCurvedSegment() {

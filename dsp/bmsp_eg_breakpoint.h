@@ -36,20 +36,14 @@ public:
         return value;
     }
     // process() up to `samples` times into out[]; stops once the envelope is done and returns
-    // how many samples it wrote. What the curve holds ahead is copied as it is.
+    // how many samples it wrote. Each segment's part is written by the curve in one pass.
     int processRun(float* out, int samples) {
-        int written = 0;
-        while (written < samples && stage >= 0) {
-            out[written] = curve.valueAt(counter);
-            const float* values = curve.lookAhead(counter);
-            const int run = std::max(1, std::min({curve.readyFrom(counter), segmentLength - counter, samples - written}));
-            for (int i = 1; i < run; ++i) out[written + i] = values[i];
-            output = out[written + run - 1];
-            written += run;
-            counter += run;
-            if (counter >= segmentLength) finishCurvedSegment();
-        }
-        return written;
+        // Usually the whole run lies inside a segment that goes on after it.
+        if (stage < 0 || samples <= 0 || samples >= segmentLength - counter) return processRunAcross(out, samples);
+        curve.fill(out, counter, samples);
+        counter += samples;
+        output = out[samples - 1];
+        return samples;
     }
 
     // Starts a curved run; returns whether the first segment is convex.
@@ -99,6 +93,8 @@ public:
 
 private:
     bool isIndex(int i) const { return i >= 0 && i < count; }
+    // processRun() for a run that finishes a segment, or none at all.
+    int processRunAcross(float* out, int samples);
     void finishCurvedSegment();
     void finishLinearSegment();
     // Shapes the running segment from the curve value cv stored on its first breakpoint.

@@ -1,6 +1,8 @@
 // Fast, accurate evaluation of one power-curve envelope segment.
 #include "dsp/bmsp_power_curve.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -11,6 +13,50 @@ constexpr int kShortestPiece = 4;
 constexpr int kExactRun = 8;
 constexpr double kTolerance = 1e-7;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// value(j) for j = offset, offset + 1, ... two at a time (j is exact: an integer), each narrowed
+// to float as static_cast<float> would.
+template <class Value>
+inline void writePairs(float* out, int offset, int count, Value value) {
+    const __m128d two = _mm_set1_pd(2.0);
+    __m128d j = _mm_set_pd(offset + 1, offset);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128d first = value(j);
+        j = _mm_add_pd(j, two);
+        const __m128d second = value(j);
+        j = _mm_add_pd(j, two);
+        _mm_storeu_ps(out + i, _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second)));
+    }
+    if (i + 2 <= count) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(value(j))));
+        j = _mm_add_pd(j, two);
+        i += 2;
+    }
+    if (i < count) _mm_store_ss(out + i, _mm_cvtpd_ps(value(j)));
+}
+
+// A fitted piece: low + j^2 (middle + j^2 high), the same operations in the same order for
+// every sample.
+inline void writeQuinticValues(const double* a, float* out, int offset, int count) {
+    const __m128d a0 = _mm_set1_pd(a[0]), a1 = _mm_set1_pd(a[1]), a2 = _mm_set1_pd(a[2]);
+    const __m128d a3 = _mm_set1_pd(a[3]), a4 = _mm_set1_pd(a[4]), a5 = _mm_set1_pd(a[5]);
+    writePairs(out, offset, count, [&](__m128d j) {
+        const __m128d j2 = _mm_mul_pd(j, j);
+        const __m128d low = _mm_add_pd(a0, _mm_mul_pd(a1, j));
+        const __m128d middle = _mm_add_pd(a2, _mm_mul_pd(a3, j));
+        const __m128d high = _mm_add_pd(a4, _mm_mul_pd(a5, j));
+        return _mm_add_pd(low, _mm_mul_pd(j2, _mm_add_pd(middle, _mm_mul_pd(j2, high))));
+    });
+}
+
+// A line piece. With +0 for a[2] .. a[5] and j >= 0 the quintic is (a[0] + a[1] j) + 0: only
+// the sum with +0 is left, and it matters only for a[0] = -0, which it makes +0 (a[0] + a[1] j
+// is never -0 otherwise: a line's non-zero coefficients are far from the denormal range).
+inline void writeLineValues(const double* a, float* out, int offset, int count) {
+    const __m128d start = _mm_set1_pd(a[0] + 0.0), slope = _mm_set1_pd(a[1]);
+    writePairs(out, offset, count, [&](__m128d j) { return _mm_add_pd(start, _mm_mul_pd(slope, j)); });
+}
 
 } // namespace
 
@@ -36,6 +82,7 @@ void bmsp_power_curve::setLength(int samples) {
 void bmsp_power_curve::hold(int n, float level) {
     std::fill(a, a + 6, 0.0);
     a[0] = level;
+    pieceIsLine = true;
     pieceStart = n;
     pieceLength = 1;
     anchorValid = false;
@@ -51,38 +98,60 @@ float bmsp_power_curve::exactValue(int n) const {
 }
 
 float bmsp_power_curve::refill(int n) {
-    const auto inPiece = [this](int m) { return m >= pieceStart && m < pieceStart + pieceLength; };
-    // A held sample lies past the end; everything else is clamped into the segment.
+    n = cover(n);
+    aheadStart = n;
     if (!inPiece(n)) {
-        n = std::clamp(n, 0, length);
-        if (!inPiece(n) && !(n >= exactStart && n < exactEnd)) plan(n);
+        aheadCount = write(ahead, n, kAhead);
+        return ahead[0];
     }
-    if (inPiece(n)) fillFromPiece(n); else fillExact(n);
+    // Always the whole look-ahead: a fixed count unrolls; values past the piece are never handed out.
+    if (pieceIsLine) writeLineValues(a, ahead, n - pieceStart, kAhead);
+    else writeQuinticValues(a, ahead, n - pieceStart, kAhead);
+    aheadCount = std::min(kAhead, pieceStart + pieceLength - n);
     return ahead[0];
 }
 
-void bmsp_power_curve::fillFromPiece(int n) {
-    // A fixed count of independent evaluations, which the compiler can vectorise; values past
-    // the piece are never handed out.
-    const double offset = n - pieceStart;
-    for (int i = 0; i < kAhead; ++i) {
-        const double j = offset + i;
-        const double j2 = j * j;
-        const double low = a[0] + a[1] * j, middle = a[2] + a[3] * j, high = a[4] + a[5] * j;
-        ahead[i] = static_cast<float>(low + j2 * (middle + j2 * high));
+void bmsp_power_curve::fillAcross(float* out, int n, int count) {
+    while (count > 0) {
+        const int covered = cover(n);
+        // Outside the segment every sample gives the clamped one's value.
+        const int done = write(out, covered, covered == n ? count : 1);
+        out += done;
+        n += done;
+        count -= done;
     }
-    aheadStart = n;
-    aheadCount = std::min(kAhead, pieceStart + pieceLength - n);
 }
 
-void bmsp_power_curve::fillExact(int n) {
-    const int count = std::min({kAhead, exactEnd - n, length + 1 - n});
-    for (int i = 0; i < count; ++i) ahead[i] = exactValue(n + i);
-    aheadStart = n;
-    aheadCount = count;
+int bmsp_power_curve::cover(int n) {
+    if (inPiece(n)) return n;
+    n = std::clamp(n, 0, length);
+    if (!inPiece(n) && !inExact(n)) plan(n);
+    return n;
+}
+
+int bmsp_power_curve::write(float* out, int n, int count) {
+    // Every plan covers the sample it was made for, so either branch writes at least one value.
+    if (inPiece(n)) {
+        const int done = std::min(count, pieceStart + pieceLength - n);
+        if (pieceIsLine) writeLine(out, n - pieceStart, done); else writeQuintic(out, n - pieceStart, done);
+        return done;
+    }
+    const int done = std::min({count, exactEnd - n, length + 1 - n});
+    for (int i = 0; i < done; ++i) out[i] = exactValue(n + i);
+    return done;
+}
+
+void bmsp_power_curve::writeQuintic(float* out, int offset, int count) const {
+    writeQuinticValues(a, out, offset, count);
+}
+
+void bmsp_power_curve::writeLine(float* out, int offset, int count) const {
+    writeLineValues(a, out, offset, count);
 }
 
 void bmsp_power_curve::plan(int n) {
+    // The look-ahead only ever holds values of the plan in force.
+    dropLookAhead();
     if (exponent == 1.0) return planLine();
     const int count = std::min(kLongestPiece, length - n);
     if (count <= 0) return planExact(n, 1);
@@ -111,6 +180,7 @@ void bmsp_power_curve::planLine() {
     std::fill(a, a + 6, 0.0);
     a[0] = startLevel;
     a[1] = delta * inverseLength;
+    pieceIsLine = true;
     pieceStart = 0;
     pieceLength = length + 1;
     // Only tiny levels or steps bring a line's non-zero values near the denormal range.
@@ -127,6 +197,7 @@ void bmsp_power_curve::planExact(int n, int count) {
 
 void bmsp_power_curve::planZero(int n, int count) {
     std::fill(a, a + 6, 0.0);
+    pieceIsLine = true;
     pieceStart = n;
     pieceLength = count;
     anchorValid = false;
@@ -177,6 +248,7 @@ void bmsp_power_curve::fitPiece(int n, int count, double b0, double y0, double b
     }
     a[0] += base;
 
+    pieceIsLine = false;
     pieceStart = n;
     pieceLength = count;
     anchorValid = true;

@@ -13,8 +13,11 @@
 // of level; elsewhere (near b = 0 for exponents under 6, very short or steep segments) the
 // exact value is computed per sample. Every piece starts from exact values, so no error
 // accumulates over long segments. Pieces whose levels come near 0 (under 1e-20) are exact or
-// constant 0 too, so that no fitted piece can produce a denormal number. Values are worked
-// out 16 at a time into a small look-ahead, so that a sample costs little more than a read.
+// constant 0 too, so that no fitted piece can produce a denormal number. A straight line,
+// a constant and a held sample are pieces whose higher coefficients are 0; they are worked
+// out as the line alone, which gives the same bits. For valueAt, values are worked out 16 at
+// a time into a small look-ahead, so that a sample costs little more than a read; fill
+// writes a run of values straight where the caller wants them.
 class bmsp_power_curve {
 public:
     // exponent >= 1; length >= 1 samples.
@@ -38,6 +41,14 @@ public:
         return k < static_cast<unsigned>(aheadCount) ? aheadCount - static_cast<int>(k) : 0;
     }
     const float* lookAhead(int n) const { return ahead + (n - aheadStart); }
+    // valueAt(n), valueAt(n + 1), ... valueAt(n + count - 1) into out[], in one pass.
+    void fill(float* out, int n, int count) {
+        if (n >= pieceStart && count <= pieceStart + pieceLength - n) {
+            if (pieceIsLine) writeLine(out, n - pieceStart, count); else writeQuintic(out, n - pieceStart, count);
+            return;
+        }
+        fillAcross(out, n, count);
+    }
 
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
@@ -47,8 +58,18 @@ private:
 
     // Samples n .. n + 15 of the fitted piece, or up to the end of the exact run.
     float refill(int n);
-    void fillFromPiece(int n);
-    void fillExact(int n);
+    bool inPiece(int n) const { return n >= pieceStart && n < pieceStart + pieceLength; }
+    bool inExact(int n) const { return n >= exactStart && n < exactEnd; }
+    // Clamps n into the segment (a held sample lies past its end) and plans what covers it.
+    int cover(int n);
+    // fill() for a run that leaves the piece or lies outside it: plans as it goes.
+    void fillAcross(float* out, int n, int count);
+    // Up to count values from the covered sample n on, as far as its piece or exact run goes;
+    // returns how many (at least 1).
+    int write(float* out, int n, int count);
+    // count values of the piece from its sample offset on.
+    void writeQuintic(float* out, int offset, int count) const;
+    void writeLine(float* out, int offset, int count) const;
     void dropLookAhead() { aheadStart = aheadCount = 0; }
     void plan(int n);
     void planLine();
@@ -80,6 +101,8 @@ private:
     int pieceStart = 0;
     int pieceLength = 0;
     double a[6] = {};
+    // a[2] .. a[5] are +0 (a line, a constant or a held sample).
+    bool pieceIsLine = false;
     // The run of samples computed exactly: exactStart .. exactEnd - 1.
     int exactStart = 0;
     int exactEnd = 0;

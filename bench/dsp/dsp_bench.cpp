@@ -1,6 +1,7 @@
 // Per-sample cost of the DSP blocks and of one sounding voice, side by side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,6 +95,40 @@ void BM_EnvelopeCurvedSegmentLength(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_EnvelopeCurvedSegmentLength)->Arg(88)->Arg(441)->Arg(4410)->Arg(44100)->Arg(384000);
+
+// processRun as the render loop asks for it: sub-blocks of 16, cut where the envelope is
+// retriggered. Arguments: curve value x 100 and samples between triggers (0: none, the 2 s
+// decay runs to its end and starts again). 1378 samples are sixteenths at 240 BPM.
+void BM_EnvelopeRun(benchmark::State& state) {
+    bmsp_eg_breakpoint_ar envelope;
+    const float curve = static_cast<float>(state.range(0)) / 100.0f;
+    envelope.setAttackTime(2.0f);
+    envelope.setDecayTime(2000.0f);
+    envelope.setAttackCurve(curve);
+    envelope.setDecayCurve(curve);
+    envelope.trigger();
+    const int every = static_cast<int>(state.range(1));
+    std::vector<float> out(kBlock);
+    int sinceTrigger = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBlock;) {
+            if (sinceTrigger == every || envelope.isDone()) {
+                envelope.trigger();
+                sinceTrigger = 0;
+            }
+            const int run = std::min(16, std::min(kBlock - i, every > 0 ? every - sinceTrigger : kBlock));
+            const int made = envelope.processRun(out.data() + i, run);
+            i += made;
+            sinceTrigger += made;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_EnvelopeRun)
+    ->Args({0, 1378})->Args({-50, 1378})->Args({-100, 1378})->Args({50, 1378})
+    ->Args({0, 0})->Args({-50, 0})->Args({-100, 0});
 
 // What a plain powf per sample would cost, for comparison.
 void BM_EnvelopeCurvedPowfPerSample(benchmark::State& state) {

@@ -1,7 +1,10 @@
-// Breakpoint envelopes: runs, retrigger, curves, timing changes.
+// Breakpoint envelopes: runs, retrigger, curves, timing changes, runs against single samples.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "dsp/bmsp_eg_breakpoint_ar.h"
@@ -186,4 +189,106 @@ TEST(BmspEgBreakpoint, GeneralEnvelopeRunsThroughAddedBreakpoints) {
     const std::vector<float> expected = {0.0f, 1.0f, 0.875f, 0.75f, 0.625f, 0.5f, 0.25f};
     ASSERT_EQ(out.size(), expected.size());
     for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << i;
+}
+
+namespace {
+
+// Same bits, so that +0 and -0 count as different.
+uint32_t bitsOf(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// Something done to both envelopes before sample `at`.
+struct Event {
+    int at;
+    std::function<void(bmsp_eg_breakpoint&)> apply;
+};
+
+struct RunCase {
+    const char* name;
+    std::function<void(bmsp_eg_breakpoint&)> configure;
+    std::vector<Event> events;
+    int samples;
+};
+
+// One envelope by process(), one by processRun() in runs of `runLength` (0: lengths that cycle
+// through 1 .. 16 unevenly), cut where an event falls; every value, count and state the same.
+void expectRunsMatchSingleSamples(const RunCase& c, int runLength) {
+    bmsp_eg_breakpoint_ar single, runs;
+    c.configure(single);
+    c.configure(runs);
+    size_t next = 0;
+    float out[16];
+    for (int n = 0, k = 0; n < c.samples; ++k) {
+        while (next < c.events.size() && c.events[next].at <= n) {
+            c.events[next].apply(single);
+            c.events[next].apply(runs);
+            ++next;
+        }
+        const int wanted = runLength > 0 ? runLength : 1 + (k * 7) % 16;
+        const int until = next < c.events.size() ? c.events[next].at : c.samples;
+        const int length = std::min(wanted, until - n);
+        const int written = runs.processRun(out, length);
+        for (int i = 0; i < length; ++i, ++n) {
+            // The run stops exactly where the single samples find the envelope done.
+            ASSERT_EQ(i < written, single.isActive()) << c.name << ", run " << runLength << ", sample " << n;
+            if (i >= written) continue; // no process() past the end, as a run makes none
+            const float expected = single.process(0.0f);
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(expected))
+                << c.name << ", run " << runLength << ", sample " << n << ": " << out[i] << " for " << expected;
+        }
+        ASSERT_EQ(runs.getStage(), single.getStage()) << c.name << ", run " << runLength << ", sample " << n;
+        ASSERT_EQ(runs.getCounter(), single.getCounter()) << c.name << ", run " << runLength << ", sample " << n;
+        ASSERT_EQ(bitsOf(runs.getOutput()), bitsOf(single.getOutput())) << c.name << ", sample " << n;
+    }
+    // Once done, both give the idle level.
+    EXPECT_EQ(bitsOf(runs.process(0.0f)), bitsOf(single.process(0.0f))) << c.name;
+}
+
+std::function<void(bmsp_eg_breakpoint&)> ar(float attackMs, float attackCurve, float decayMs, float decayCurve) {
+    return [=](bmsp_eg_breakpoint& e) {
+        auto& envelope = static_cast<bmsp_eg_breakpoint_ar&>(e);
+        envelope.setAttackTime(attackMs);
+        envelope.setAttackCurve(attackCurve);
+        envelope.setDecayTime(decayMs);
+        envelope.setDecayCurve(decayCurve);
+        envelope.trigger();
+    };
+}
+
+void retrigger(bmsp_eg_breakpoint& e) { e.trigger(); }
+
+} // namespace
+
+TEST(BmspEgBreakpoint, RunsGiveExactlyWhatSingleSamplesGive) {
+    const auto decayTime = [](float ms) { return [ms](bmsp_eg_breakpoint& e) { e.setTime(2, ms); }; };
+    const RunCase cases[] = {
+        // Fitted pieces, exact runs near b = 0 and pieces of 0 toward the end, to the end.
+        {"curved to the end", ar(3.0f, -0.5f, 200.0f, -0.8f), {}, 9500},
+        {"bowed toward 1", ar(1.0f, 0.7f, 150.0f, 1.0f), {}, 7000},
+        {"exponents near 1, 2 and 6", ar(2.0f, 0.001f, 90.0f, 0.7781f), {{2100, retrigger}}, 6400},
+        // Lines with retriggers mid-attack and mid-decay, as the sequencer gives them.
+        {"linear, retriggered", ar(10.0f, 0.0f, 2000.0f, 0.0f), {{1378, retrigger}, {2756, retrigger}, {2900, retrigger}},
+         5000},
+        {"one-sample attack", ar(0.001f, -0.5f, 20.0f, -0.5f), {{3, retrigger}, {500, retrigger}}, 2000},
+        // The running decay shortened behind its counter (held sample), onto it, stretched.
+        {"shortened past the counter", ar(1.0f, -0.5f, 100.0f, -0.5f), {{1000, decayTime(5.0f)}}, 1400},
+        {"shortened onto the counter", ar(1.0f, 0.0f, 100.0f, 0.3f), {{44 + 441, decayTime(10.0f)}}, 900},
+        {"stretched and shortened", ar(1.0f, 0.4f, 50.0f, -0.6f),
+         {{700, decayTime(300.0f)}, {3000, decayTime(80.0f)}, {3500, retrigger}}, 9000},
+        // Stopped and started again; a curve change waits for the next segment.
+        {"stopped and retriggered", ar(2.0f, -0.3f, 50.0f, -0.3f),
+         {{300, [](bmsp_eg_breakpoint& e) { e.stop(); }}, {350, retrigger}}, 2600},
+        {"curve changed while running", ar(5.0f, -1.0f, 40.0f, -1.0f),
+         {{100, [](bmsp_eg_breakpoint& e) { e.setCurve(1, 0.9f); }}}, 2300},
+        // Tiny levels: the line is worked out exactly, the curve reaches 0 early.
+        {"tiny levels", [](bmsp_eg_breakpoint& e) {
+             e.setLevel(1, 3e-9f);
+             ar(1.0f, 0.0f, 30.0f, 0.5f)(e);
+         }, {{700, [](bmsp_eg_breakpoint& e) { e.setCurve(0, -0.6f); }}, {800, retrigger}}, 2500},
+    };
+    for (const RunCase& c : cases)
+        for (int runLength = 0; runLength <= 16; ++runLength) expectRunsMatchSingleSamples(c, runLength);
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "dsp/bmsp_eg_breakpoint_ar.h"
@@ -76,4 +78,67 @@ TEST(BmspPowerCurve, LengthChangeMidwayFollowsTheNewLength) {
     for (int n = 0; n < 700; ++n) curve.valueAt(n);
     curve.setLength(900);
     for (int n = 700; n <= 900; ++n) EXPECT_NEAR(curve.valueAt(n), std::pow(1.0 - n / 900.0, p), 1e-6) << n;
+}
+
+namespace {
+
+uint32_t bitsOf(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+TEST(BmspPowerCurve, FillGivesWhatValueAtGives) {
+    struct Case {
+        float start, delta;
+        double exponent;
+        bool convex;
+        int length;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 1.0, false, 1000},               // a line
+        {1.0f, -1.0f, std::pow(10.0, 0.5), false, 5000}, // fitted pieces
+        {1.0f, -1.0f, 10.0, true, 3000},              // exact runs, then pieces of 0
+        {0.0f, 1.0f, std::pow(10.0, 0.7781), true, 2000},
+        {-0.25f, 0.75f, 2.0, true, 7},                // shorter than a piece
+        {0.5f, 3e-9f, 1.0, false, 300},               // a tiny step: the line worked out exactly
+        {1.0f, -1.0f, 1.6, false, 1},
+        {-0.0f, -0.5f, 1.0, true, 50},                // a line from -0
+    };
+    // Levels that small are +0, on a line as in the exact formula.
+    bmsp_power_curve fromMinusZero;
+    fromMinusZero.begin(-0.0f, -0.5f, 1.0, true, 50);
+    EXPECT_EQ(bitsOf(fromMinusZero.valueAt(0)), bitsOf(0.0f));
+    for (const Case& c : cases) {
+        for (int chunk : {1, 2, 3, 5, 16, 37, 200}) {
+            // Both run from before the start to the middle, the length changes (a sample past
+            // the new end is held), then both run past the end.
+            const int middle = c.length / 2, shorter = c.length / 3;
+            bmsp_power_curve single, runs;
+            single.begin(c.start, c.delta, c.exponent, c.convex, c.length);
+            runs.begin(c.start, c.delta, c.exponent, c.convex, c.length);
+            std::vector<float> out(static_cast<size_t>(chunk));
+            float last = 0.0f;
+            const auto compare = [&](int from, int to) {
+                for (int n = from; n < to;) {
+                    const int count = std::min(chunk, to - n);
+                    runs.fill(out.data(), n, count);
+                    for (int i = 0; i < count; ++i, ++n) {
+                        last = single.valueAt(n);
+                        ASSERT_EQ(bitsOf(out[i]), bitsOf(last)) << c.length << " samples, chunk " << chunk << ", sample " << n;
+                    }
+                }
+            };
+            compare(-3, middle);
+            single.setLength(shorter);
+            runs.setLength(shorter);
+            if (middle > shorter) {
+                single.hold(middle, last);
+                runs.hold(middle, last);
+            }
+            compare(middle, std::max(middle, shorter) + 4);
+        }
+    }
 }
