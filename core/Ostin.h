@@ -188,6 +188,8 @@ private:
     // The voices rendered four at a time: voices 0-3 and 4-6.
     static constexpr int kLanes = ostin_voice_lanes::kLanes;
     static constexpr int kLaneGroups = (kVoices + kLanes - 1) / kLanes;
+    // The voices' oscillators during a block.
+    ostin_voice_lanes voiceLanes[kLaneGroups];
     // What the voices of a group work out ahead for the sub-block (ostin_voice::prepare), by
     // sample and lane.
     struct LaneRun {

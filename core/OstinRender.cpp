@@ -12,6 +12,10 @@ using namespace ostin;
 void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
 {
     applyVoiceSettings();
+    // Within a block only the render loop moves the voices' oscillators (triggers restart
+    // envelopes only), so they stay in lanes from here to the end of the block.
+    voiceLanes[0].load(voices, kLanes);
+    voiceLanes[1].load(voices + kLanes, kVoices - kLanes);
     const int32_t rate = truncateClamped(parameters->getEngineValue(kClockRate), 1, 4, 2);
     const float filterFrequency = parameters->getEngineValue(kFilterFrequency);
     const float filterWidth = parameters->getEngineValue(kFilterWidth);
@@ -28,6 +32,8 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
     if (sampleFrames > 0)
         for (int k = 0; k < kVoices; ++k)
             std::memcpy(outputs[2 * k + 3], outputs[2 * k + 2], sizeof(float) * static_cast<size_t>(sampleFrames));
+    for (ostin_voice_lanes& lanes : voiceLanes)
+        lanes.store();
     clock.finishBlock();
 }
 
@@ -252,9 +258,7 @@ void Ostin::renderLanes(int32_t count)
 {
     static_assert(kLaneGroups == 2 && kVoices - kLanes == 3, "two groups: voices 0-3 and 4-6");
     // Working copies: the oscillators' phases stay in registers across the sub-block.
-    ostin_voice_lanes lanes[kLaneGroups];
-    lanes[0].load(voices, kLanes);
-    lanes[1].load(voices + kLanes, kVoices - kLanes);
+    ostin_voice_lanes lanes[kLaneGroups] = {voiceLanes[0], voiceLanes[1]};
     const bool first = (soundingVoices & 0x0Fu) != 0;
     const bool second = (soundingVoices & 0x70u) != 0;
     for (int g = 0; g < kLaneGroups; ++g)
@@ -280,8 +284,8 @@ void Ostin::renderLanes(int32_t count)
         if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
             modulation.update(sum[0], sum[1]);
     }
-    lanes[0].store();
-    lanes[1].store();
+    voiceLanes[0] = lanes[0];
+    voiceLanes[1] = lanes[1];
 }
 
 // The FX return joins the mix: the two mix outputs.

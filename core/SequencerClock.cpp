@@ -60,7 +60,7 @@ void SequencerClock::setupFromHost(const BlockSettings& settings, const VstTimeI
     if (settings.mode == hostResetMode && !playing) {
         holdCounts = true;
         // The step under a stopped transport counts as seen: no tick where it restarts.
-        lastClockStep = static_cast<int32_t>(std::floor(hostTime->ppqPos * kStepsPerQuarter));
+        setLastStep(static_cast<int32_t>(std::floor(hostTime->ppqPos * kStepsPerQuarter)));
     }
 }
 

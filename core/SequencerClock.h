@@ -32,12 +32,16 @@ public:
     {
         if (held || !isRunning())
             return false;
+        // Most samples stay inside the 32nd note of the last step: there floor(position * 8)
+        // is that step (times 8 is exact), and two comparisons say so.
+        if (position >= lastStepStart && position < lastStepEnd)
+            return false;
         // Floor, not truncation: toward zero, the 32nd notes before position 0 (a host's
         // pre-roll) would start one 32nd early and step 0 would last two.
         int32_t s = 0;
         if (!truncateExact(std::floor(position * 8.0), s) || s == lastClockStep)
             return false;
-        lastClockStep = s;
+        setLastStep(s);
         return s % rate == 0;
     }
     // Per sample, at its end.
@@ -69,6 +73,15 @@ private:
     std::atomic<bool> clockRunning{false};
     double clockPosition = 0.0;  // quarter notes, kept between blocks
     int32_t lastClockStep = 0;   // index of the last 32nd note seen
+    // Where that 32nd note begins and ends; an empty range until a step sets it.
+    double lastStepStart = 0.0;
+    double lastStepEnd = 0.0;
+    void setLastStep(int32_t s)
+    {
+        lastClockStep = s;
+        lastStepStart = s / 8.0;
+        lastStepEnd = (s + 1.0) / 8.0;
+    }
 
     // Values of the current block.
     double position = 0.0;
