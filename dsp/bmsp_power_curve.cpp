@@ -141,12 +141,15 @@ int bmsp_power_curve::write(float* out, int n, int count) {
     return done;
 }
 
+// The render loop's usual run of 16 gets a copy of its own, without loop control.
 void bmsp_power_curve::writeQuintic(float* out, int offset, int count) const {
-    writeQuinticValues(a, out, offset, count);
+    if (count == kAhead) writeQuinticValues(a, out, offset, kAhead);
+    else writeQuinticValues(a, out, offset, count);
 }
 
 void bmsp_power_curve::writeLine(float* out, int offset, int count) const {
-    writeLineValues(a, out, offset, count);
+    if (count == kAhead) writeLineValues(a, out, offset, kAhead);
+    else writeLineValues(a, out, offset, count);
 }
 
 void bmsp_power_curve::plan(int n) {
