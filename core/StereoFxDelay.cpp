@@ -1,10 +1,11 @@
-// Set-up and per-sub-block update of the FX delay and its band filter.
+// The FX delay: set-up, the per-sub-block update, and both sides processed together in SSE2 lanes.
 #include "core/StereoFxDelay.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
-
 
 namespace {
 
@@ -17,6 +18,234 @@ void replanGlide(LinearRamp& ramp)
 {
     ramp.setRiseTime(ramp.riseTime);
     ramp.setFallTime(ramp.fallTime);
+}
+
+constexpr int kLongestRun = 16;  // samples the run ahead works on at once
+
+// Lanes 0 and 1 hold the left and the right side.
+__m128 pair(float left, float right) { return BandSectionPair::pair(left, right); }
+
+// The first `count` (1 .. 4) floats at p, zeros after them.
+__m128 loadPart(const float* p, int count)
+{
+    switch (count) {
+    case 1:
+        return _mm_load_ss(p);
+    case 2:
+        return _mm_unpacklo_ps(_mm_load_ss(p), _mm_load_ss(p + 1));
+    case 3:
+        return _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(p), _mm_load_ss(p + 1)), _mm_load_ss(p + 2));
+    default:
+        return _mm_loadu_ps(p);
+    }
+}
+
+void storePart(float* p, __m128 v, int count)
+{
+    if (count >= 4) {
+        _mm_storeu_ps(p, v);
+        return;
+    }
+    for (int i = 0; i < count; ++i, v = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 3, 2, 1)))
+        p[i] = _mm_cvtss_f32(v);
+}
+
+// A sequence of four samples `x` one and two samples back: the sample before x0 in lane 3 of
+// `before`, the one before that in lane 2.
+__m128 back2(__m128 before, __m128 x) { return _mm_shuffle_ps(before, x, _MM_SHUFFLE(1, 0, 3, 2)); }
+__m128 back1(__m128 before, __m128 x) { return _mm_shuffle_ps(back2(before, x), x, _MM_SHUFFLE(2, 1, 2, 1)); }
+
+// StereoFxDelay::shape in each lane: the clamp keeps a NaN as the scalar comparisons do.
+__m128 shapeLanes(__m128 u)
+{
+    const __m128 x = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_set1_ps(-1.0f), u));
+    const __m128 cube = _mm_mul_ps(_mm_mul_ps(x, x), x);
+    return _mm_mul_ps(_mm_set1_ps(0.45f), _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(3.0f), x), cube));
+}
+
+// A sample's way into the band filter: the line's previous output fed back plus the send,
+// shaped, then flushed as a band section keeps its input.
+__m128 shapedInput(__m128 delayed, __m128 feedback, __m128 send)
+{
+    return BandSectionPair::flushDenormal(shapeLanes(_mm_add_ps(_mm_mul_ps(delayed, feedback), send)));
+}
+
+// A line's read between two neighbouring samples, `weight` of the newer and `rest` of the older.
+__m128 interpolated(__m128 newer, __m128 older, __m128 weight, __m128 rest)
+{
+    // Weighting two tiny samples can give a denormal number, which the feedback loop would keep.
+    return BandSectionPair::flushDenormal(_mm_add_ps(_mm_mul_ps(weight, newer), _mm_mul_ps(rest, older)));
+}
+
+// Four (left, right) pairs, samples 0 .. 3, as one vector of four samples per side.
+void columns(__m128 p0, __m128 p1, __m128 p2, __m128 p3, __m128& left, __m128& right)
+{
+    const __m128 p01 = _mm_movelh_ps(p0, p1);
+    const __m128 p23 = _mm_movelh_ps(p2, p3);
+    left = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+    right = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// a != 0 in the lanes of `lanes`, as bits.
+int nonZero(__m128 a, int lanes) { return _mm_movemask_ps(_mm_cmpneq_ps(a, _mm_setzero_ps())) & lanes; }
+
+int highestBit(int fourBits) { return fourBits >= 8 ? 3 : (fourBits >= 4 ? 2 : (fourBits >= 2 ? 1 : 0)); }
+
+// One side's share of a run: what it sends, where its return goes, where its line is written
+// and read (the newer read one sample after the older), and the read's weights.
+struct Side {
+    const float* send;
+    float* out;
+    float* write;
+    const float* older;
+    const float* newer;
+    float weight;
+    float rest;
+};
+
+// One side of a section worked along time, four samples at once: the input's history and the
+// feed-forward coefficients in every lane.
+class SectionInput {
+public:
+    explicit SectionInput(BandSection& section)
+        : band(section), b0(_mm_set1_ps(section.b0)), b1(_mm_set1_ps(section.b1)), b2(_mm_set1_ps(section.b2)),
+          before(_mm_setr_ps(0.0f, 0.0f, section.x2, section.x1))
+    {
+        inputs[3] = section.x1;
+    }
+    // The feed-forward sums of the group of four samples at `g`.
+    __m128 sums(int g, __m128 x)
+    {
+        _mm_store_ps(inputs + 4 + g, x);
+        const __m128 sum = BandSectionPair::forward(x, back1(before, x), back2(before, x), b0, b1, b2);
+        before = x;
+        return sum;
+    }
+    // The section's input history after `samples` (at least 1) samples.
+    void finish(int samples)
+    {
+        band.x1 = inputs[3 + samples];
+        band.x2 = inputs[2 + samples];
+    }
+
+private:
+    BandSection& band;
+    __m128 b0, b1, b2;
+    __m128 before;
+    alignas(16) float inputs[4 + kLongestRun];  // from [3]: x1 at the start, then the run's inputs
+};
+
+// The recursion of a section pair over the feed-forward sums of up to four samples.
+void feedBack(BandSectionPair& section, __m128 sumLeft, __m128 sumRight, int count, __m128& outLeft,
+              __m128& outRight)
+{
+    const __m128 s01 = _mm_unpacklo_ps(sumLeft, sumRight);
+    const __m128 s23 = _mm_unpackhi_ps(sumLeft, sumRight);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 p0 = section.feedBack(s01);
+    const __m128 p1 = count > 1 ? section.feedBack(_mm_movehl_ps(s01, s01)) : zero;
+    const __m128 p2 = count > 2 ? section.feedBack(s23) : zero;
+    const __m128 p3 = count > 3 ? section.feedBack(_mm_movehl_ps(s23, s23)) : zero;
+    columns(p0, p1, p2, p3, outLeft, outRight);
+}
+
+// What a run works on: the band sections (left, right), the feedback gain and what the lines
+// gave last.
+struct FxState {
+    BandSection* highPass;
+    BandSection* lowPass;
+    float feedback;
+    float* delayed;
+};
+
+// Both sides at once, each lane doing exactly one side's scalar operations in their order:
+// shaper, high-pass, low-pass, then the line's write and interpolated read. Returns the last
+// sample at which a line was given or gave anything but 0, or -1.
+int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
+{
+    BandSectionPair highPass, lowPass;
+    highPass.load(fx.highPass[0], fx.highPass[1]);
+    lowPass.load(fx.lowPass[0], fx.lowPass[1]);
+    const __m128 feedback = pair(fx.feedback, fx.feedback);
+    const __m128 weight = pair(left.weight, right.weight);
+    const __m128 rest = pair(left.rest, right.rest);
+    __m128 delayed = pair(fx.delayed[0], fx.delayed[1]);
+    int lastSignal = -1;
+    for (int j = 0; j < samples; ++j) {
+        const __m128 x = shapedInput(delayed, feedback, pair(left.send[j], right.send[j]));
+        const __m128 filtered = lowPass.processFlushed(highPass.processFlushed(x));
+        left.write[j] = _mm_cvtss_f32(filtered);
+        right.write[j] = _mm_cvtss_f32(_mm_shuffle_ps(filtered, filtered, 1));
+        delayed = interpolated(pair(left.newer[j], right.newer[j]), pair(left.older[j], right.older[j]), weight, rest);
+        left.out[j] = _mm_cvtss_f32(delayed);
+        right.out[j] = _mm_cvtss_f32(_mm_shuffle_ps(delayed, delayed, 1));
+        if (nonZero(_mm_movelh_ps(filtered, delayed), 0xF) != 0)
+            lastSignal = j;
+    }
+    highPass.storeState(fx.highPass[0], fx.highPass[1]);
+    lowPass.storeState(fx.lowPass[0], fx.lowPass[1]);
+    BandSectionPair::storeLanes(delayed, fx.delayed[0], fx.delayed[1]);
+    return lastSignal;
+}
+
+// The same for a run of at most kLongestRun samples that reads nothing it writes itself: the
+// reads, the shaper, the sections' feed-forward sums and the writes go four samples at a time
+// along each side; only the sections' recursions step sample by sample, the sides side by side.
+int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
+{
+    BandSectionPair highPass, lowPass;
+    highPass.loadFeedBack(fx.highPass[0], fx.highPass[1]);
+    lowPass.loadFeedBack(fx.lowPass[0], fx.lowPass[1]);
+    SectionInput highLeft(fx.highPass[0]), highRight(fx.highPass[1]);
+    SectionInput lowLeft(fx.lowPass[0]), lowRight(fx.lowPass[1]);
+    const __m128 weightLeft = _mm_set1_ps(left.weight), restLeft = _mm_set1_ps(left.rest);
+    const __m128 weightRight = _mm_set1_ps(right.weight), restRight = _mm_set1_ps(right.rest);
+    const __m128 gain = _mm_set1_ps(fx.feedback);
+    __m128 beforeLeft = _mm_set1_ps(fx.delayed[0]);
+    __m128 beforeRight = _mm_set1_ps(fx.delayed[1]);
+    int lastSignal = -1;
+    for (int g = 0; g < samples; g += 4) {
+        const int count = std::min(4, samples - g);
+        const __m128 delayedLeft =
+            interpolated(loadPart(left.newer + g, count), loadPart(left.older + g, count), weightLeft, restLeft);
+        const __m128 delayedRight =
+            interpolated(loadPart(right.newer + g, count), loadPart(right.older + g, count), weightRight, restRight);
+        storePart(left.out + g, delayedLeft, count);
+        storePart(right.out + g, delayedRight, count);
+        // Each sample feeds back the line's output of the sample before.
+        const __m128 xLeft = shapedInput(back1(beforeLeft, delayedLeft), gain, loadPart(left.send + g, count));
+        const __m128 xRight = shapedInput(back1(beforeRight, delayedRight), gain, loadPart(right.send + g, count));
+        beforeLeft = delayedLeft;
+        beforeRight = delayedRight;
+        __m128 highOutLeft, highOutRight, filteredLeft, filteredRight;
+        feedBack(highPass, highLeft.sums(g, xLeft), highRight.sums(g, xRight), count, highOutLeft, highOutRight);
+        feedBack(lowPass, lowLeft.sums(g, highOutLeft), lowRight.sums(g, highOutRight), count, filteredLeft,
+                 filteredRight);
+        storePart(left.write + g, filteredLeft, count);
+        storePart(right.write + g, filteredRight, count);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 either =
+            _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(filteredLeft, zero), _mm_cmpneq_ps(filteredRight, zero)),
+                      _mm_or_ps(_mm_cmpneq_ps(delayedLeft, zero), _mm_cmpneq_ps(delayedRight, zero)));
+        const int signal = _mm_movemask_ps(either) & ((1 << count) - 1);
+        if (signal != 0)
+            lastSignal = g + highestBit(signal);
+    }
+    highPass.storeFeedBack(fx.highPass[0], fx.highPass[1]);
+    lowPass.storeFeedBack(fx.lowPass[0], fx.lowPass[1]);
+    highLeft.finish(samples);
+    highRight.finish(samples);
+    lowLeft.finish(samples);
+    lowRight.finish(samples);
+    fx.delayed[0] = left.out[samples - 1];
+    fx.delayed[1] = right.out[samples - 1];
+    return lastSignal;
+}
+
+Side sideAt(const bmsp_delay_interp::Cursor& line, float weight, const float* send, float* out, int j,
+            const float* newer)
+{
+    return {send + j, out + j, line.writeAt(0), line.olderAt(0), newer, weight, 1.0f - weight};
 }
 
 }  // namespace
@@ -65,7 +294,6 @@ void StereoFxDelay::clear()
     }
     delayOutLeft = 0.0f;
     delayOutRight = 0.0f;
-    written[0] = written[1] = 0.0f;
     zeroRun = delayLeft.getLength() > delayRight.getLength() ? delayLeft.getLength() : delayRight.getLength();
     silent = true;
 }
@@ -80,32 +308,44 @@ void StereoFxDelay::process(const float* sendLeft, const float* sendRight, float
         return;
     }
     silent = false;
-    const int lastLeft = processSide(0, delayLeft, delayOutLeft, sendLeft, returnLeft, samples);
-    const int lastRight = processSide(1, delayRight, delayOutRight, sendRight, returnRight, samples);
-    trackSilence(std::max(lastLeft, lastRight), samples);
+    trackSilence(processLanes(sendLeft, sendRight, returnLeft, returnRight, samples), samples);
 }
 
-int StereoFxDelay::processSide(int side, bmsp_delay_interp& line, float& lastOut, const float* send, float* out,
-                               int samples)
+int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, float* returnLeft, float* returnRight,
+                                int samples)
 {
-    // Working copies, so that the filter state stays in registers across the sub-block.
-    BandSection highPass = bandHighPass[side];
-    BandSection lowPass = bandLowPass[side];
-    const float feedback = delayFeedback;
-    float delayed = lastOut;
-    float filtered = written[side];
+    float delayed[2] = {delayOutLeft, delayOutRight};
+    FxState state{bandHighPass, bandLowPass, delayFeedback, delayed};
+    const float weightLeft = delayLeft.getWeight();
+    const float weightRight = delayRight.getWeight();
+    // The positions in locals, so that they stay in registers.
+    bmsp_delay_interp::Cursor left = delayLeft.cursor();
+    bmsp_delay_interp::Cursor right = delayRight.cursor();
     int lastSignal = -1;
-    for (int j = 0; j < samples; ++j) {
-        filtered = lowPass.process(highPass.process(shape(delayed * feedback + send[j])));
-        delayed = line.process(filtered);
-        out[j] = delayed;
-        if (filtered != 0.0f || delayed != 0.0f)
-            lastSignal = j;
+    for (int j = 0; j < samples;) {
+        const int straight = std::min(left.straight(), right.straight());
+        int run = 1;
+        int last = -1;
+        if (straight == 0) {
+            // A line's second read wraps around to the start of its buffer in this sample.
+            last = runInOrder(state, sideAt(left, weightLeft, sendLeft, returnLeft, j, left.nextNewer()),
+                              sideAt(right, weightRight, sendRight, returnRight, j, right.nextNewer()), 1);
+        } else {
+            run = std::min(std::min(samples - j, straight), kLongestRun);
+            const Side l = sideAt(left, weightLeft, sendLeft, returnLeft, j, left.newerAt(0));
+            const Side r = sideAt(right, weightRight, sendRight, returnRight, j, right.newerAt(0));
+            last = run < left.lag() && run < right.lag() ? runAhead(state, l, r, run) : runInOrder(state, l, r, run);
+        }
+        if (last >= 0)
+            lastSignal = j + last;
+        left.advance(run);
+        right.advance(run);
+        j += run;
     }
-    bandHighPass[side] = highPass;
-    bandLowPass[side] = lowPass;
-    lastOut = delayed;
-    written[side] = filtered;
+    delayLeft.moveTo(left);
+    delayRight.moveTo(right);
+    delayOutLeft = delayed[0];
+    delayOutRight = delayed[1];
     return lastSignal;
 }
 

@@ -30,7 +30,7 @@ public:
     void updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
 
     // One sub-block: the FX sends in, the FX return (what the delay lines give) out. Each side
-    // feeds back only into itself, so the sides run one after the other.
+    // feeds back only into itself; both run together, one per SSE2 lane.
     void process(const float* sendLeft, const float* sendRight, float* returnLeft, float* returnRight, int samples);
     // One sample.
     void process(float sendLeft, float sendRight)
@@ -61,8 +61,9 @@ public:
     static float clampDelayMs(float ms);
 
 private:
-    // Returns the last sample at which the line was given or gave anything but 0, or -1.
-    int processSide(int side, bmsp_delay_interp& line, float& lastOut, const float* send, float* out, int samples);
+    // Returns the last sample at which a line was given or gave anything but 0, or -1.
+    int processLanes(const float* sendLeft, const float* sendRight, float* returnLeft, float* returnRight,
+                     int samples);
     // Once both lines hold nothing but zeros and the filters are at rest, silence in gives
     // exactly silence out: the loop then skips its work until a send arrives. Where the
     // read and write positions stand in an all-zero buffer is never heard.
@@ -80,7 +81,6 @@ private:
     Relaxed<float> delayFeedback{0.5f};
     float delayOutLeft = 0.0f;
     float delayOutRight = 0.0f;
-    float written[2] = {};  // what each line was last given
     int zeroRun = 0;        // samples since a line was last given anything but 0
     bool silent = false;
     // What the lines and sections were last set to.

@@ -1,11 +1,64 @@
-// The FX delay's band clamps, its glides and its shaper.
+// The FX delay's band clamps, its glides, its shaper, and its lanes against one side at a time.
 #include "core/StereoFxDelay.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
 
 namespace {
+
+uint32_t bitsOf(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// The FX as written for one side at a time, from the public parts: shaper, high-pass, low-pass,
+// delay line, each side feeding back into itself.
+class OneSideAtATime {
+public:
+    OneSideAtATime()
+    {
+        for (bmsp_delay_interp& line : lines)
+            line.setLength(StereoFxDelay::kDelayLength);
+    }
+    // The settings the FX took for this sub-block.
+    void follow(const StereoFxDelay& fx)
+    {
+        for (int side = 0; side < 2; ++side) {
+            highPass[side].setHighPass(fx.highPassFrequency());
+            lowPass[side].setLowPass(fx.lowPassFrequency());
+            lines[side].setDelayMs(side == 0 ? fx.leftDelayMs() : fx.rightDelayMs());
+        }
+    }
+    float process(int side, float send, float feedback)
+    {
+        const float filtered =
+            lowPass[side].process(highPass[side].process(StereoFxDelay::shape(last[side] * feedback + send)));
+        last[side] = lines[side].process(filtered);
+        return last[side];
+    }
+
+private:
+    BandSection highPass[2];
+    BandSection lowPass[2];
+    bmsp_delay_interp lines[2];
+    float last[2] = {};
+};
+
+struct LaneCase {
+    const char* name;
+    float leftMs[2];  // the delay glides from the first to the second
+    float rightMs[2];
+    float feedback;
+    float sendLevel;
+    int longestBlock;  // sub-blocks of 1 .. longestBlock samples
+};
 
 TEST(StereoFxDelayTest, BandFrequenciesClampExactly)
 {
@@ -110,6 +163,61 @@ TEST(StereoFxDelayTest, ClearSilencesLinesAndFilters)
             fx.process(0.0f, 0.0f);
             ASSERT_EQ(fx.returnLeft(), 0.0f);
             ASSERT_EQ(fx.returnRight(), 0.0f);
+        }
+    }
+}
+
+// Both sides run side by side in SSE2 lanes, with the delay lines read ahead where a line's delay
+// is longer than the sub-block: every output sample must keep the bits of one side at a time,
+// through glides, silences with denormal-sized sends, the buffer's wrap, and short delays where
+// the lines read what the sub-block itself wrote.
+TEST(StereoFxDelayTest, LanesGiveTheBitsOfOneSideAtATime)
+{
+    const LaneCase cases[] = {
+        {"long delays", {300.0f, 450.0f}, {440.0f, 120.0f}, 1.0f, 0.7f, 16},
+        {"shorter than a sub-block", {0.0f, 0.3f}, {0.1f, 0.05f}, 0.9f, 0.5f, 16},
+        {"across the sub-block length", {0.2f, 0.5f}, {0.5f, 0.2f}, 0.944f, 2.0f, 16},
+        {"overloaded", {5.0f, 7.0f}, {3.0f, 11.0f}, 1.0f, 40.0f, 16},
+        {"one sample at a time", {1.0f, 2.5f}, {20.0f, 0.0f}, 0.8f, 0.5f, 1},
+        {"blocks longer than a run", {30.0f, 31.0f}, {2000.0f, 1500.0f}, 1.0f, 0.7f, 100},
+    };
+    for (const LaneCase& c : cases) {
+        StereoFxDelay fx;
+        fx.setFeedback(c.feedback);
+        OneSideAtATime reference;
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+        std::uniform_int_distribution<int> blockLength(1, c.longestBlock);
+        std::vector<float> send[2], out[2];
+        int done = 0;
+        // Past the 96000-sample buffer's end: the run splits where the positions wrap.
+        for (int block = 0; done < 2 * StereoFxDelay::kDelayLength; ++block) {
+            const bool later = block % 600 >= 300;  // glides there and back
+            const float glide = (block % 7 == 0) ? 0.5f : 1.0f;
+            fx.updateSubBlock(c.leftMs[later ? 1 : 0], c.rightMs[later ? 1 : 0], later ? 3000.0f : 700.0f,
+                              1.0f + glide);
+            reference.follow(fx);
+            const int n = blockLength(random);
+            for (int side = 0; side < 2; ++side) {
+                send[side].assign(n, 0.0f);
+                out[side].assign(n, 0.0f);
+                // Bursts, silences, and sends so small that the products are denormal.
+                const int phase = (done / 5000) % 4;
+                for (float& x : send[side])
+                    x = phase == 0 ? c.sendLevel * uniform(random) : (phase == 1 ? 1e-39f * uniform(random) : 0.0f);
+            }
+            if (n == 1) {
+                fx.process(send[0][0], send[1][0]);
+                out[0][0] = fx.returnLeft();
+                out[1][0] = fx.returnRight();
+            } else {
+                fx.process(send[0].data(), send[1].data(), out[0].data(), out[1].data(), n);
+            }
+            for (int j = 0; j < n; ++j)
+                for (int side = 0; side < 2; ++side)
+                    ASSERT_EQ(bitsOf(out[side][j]), bitsOf(reference.process(side, send[side][j], c.feedback)))
+                        << c.name << ": side " << side << ", sample " << done + j;
+            done += n;
         }
     }
 }
