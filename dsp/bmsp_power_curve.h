@@ -34,14 +34,8 @@ public:
         if (k < static_cast<unsigned>(aheadCount)) return ahead[k];
         return refill(n);
     }
-    // How many samples from n on the look-ahead holds, so that valueAt gives them without any
-    // work, and where they are; valid until the next valueAt that misses.
-    int readyFrom(int n) const {
-        const unsigned k = static_cast<unsigned>(n - aheadStart);
-        return k < static_cast<unsigned>(aheadCount) ? aheadCount - static_cast<int>(k) : 0;
-    }
-    const float* lookAhead(int n) const { return ahead + (n - aheadStart); }
-    // valueAt(n), valueAt(n + 1), ... valueAt(n + count - 1) into out[], in one pass.
+    // valueAt(n), valueAt(n + 1), ... valueAt(n + count - 1) into out[], without the
+    // look-ahead; a run inside the present piece is one pass of its formula.
     void fill(float* out, int n, int count) {
         if (n >= pieceStart && count <= pieceStart + pieceLength - n) {
             if (pieceIsLine) writeLine(out, n - pieceStart, count); else writeQuintic(out, n - pieceStart, count);
