@@ -48,6 +48,7 @@ Ostin::~Ostin()
 // Steps that give the engine its values before the first program is applied.
 void Ostin::configureEngine()
 {
+    useWideLanes(true);
     for (int i = 0; i < kVoices; ++i) {
         levelTarget[i] = kInitialLevel;
         levelSmoothers[i].setTarget(kInitialLevel);

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "core/HostMidiEvents.h"
 #include "core/MidiOutput.h"
@@ -30,6 +32,15 @@ public:
 
     explicit Ostin(audioMasterCallback host);
     ~Ostin() override;
+
+    // The engine holds SSE values, which need 16-byte alignment; the 32-bit Windows runtime's
+    // plain allocation gives only 8 (where the compiler expects 16), so ask for it explicitly.
+    static void* operator new(std::size_t size) { return ::operator new(size, std::align_val_t{alignof(Ostin)}); }
+    static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept
+    {
+        return ::operator new(size, std::align_val_t{alignof(Ostin)}, tag);
+    }
+    static void operator delete(void* p) noexcept { ::operator delete(p, std::align_val_t{alignof(Ostin)}); }
 
     // Host-facing operations, in the order of the base's slots.
     void suspend() override;                     // any thread, processing off: silences the engine
@@ -69,6 +80,11 @@ public:
     void pasteVoice(int voice);
 
     // Any thread: the network's connections, kept in the current program too.
+    // The voices render in eight lanes where the processor has AVX2, else in two groups of
+    // four; the output is the same to the bit. Tests and benchmarks may ask for the four.
+    void useWideLanes(bool wide);
+    bool usesWideLanes() const { return wideLanes; }
+
     bool isConnected(int from, int to) const;
     void toggleConnection(int from, int to);
     void clearConnections(bool clearProgram);
@@ -102,6 +118,20 @@ private:
     void renderVoices(float** outputs, int32_t start, int32_t count);
     void renderSilentVoices(int32_t count);
     void renderLanes(int32_t count);
+    void renderLanesWide(int32_t count);
+    // The end of sample k of the lanes: the mix and FX sums, and the buses for the next sample.
+    __attribute__((always_inline)) void finishLaneSample(int32_t k, bmsp_f4 sums, bmsp_f4 fxSums)
+    {
+        float sum[kLanes], fxSum[kLanes];
+        bmsp_store(sum, sums);
+        bmsp_store(fxSum, fxSums);
+        mixLeft[k] = sum[2];
+        mixRight[k] = sum[3];
+        sendLeft[k] = fxSum[2];
+        sendRight[k] = fxSum[3];
+        if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
+            modulation.update(sum[0], sum[1]);
+    }
     void mixOutputs(float** outputs, int32_t start, int32_t count);
     static void sendToHost(void* context, VstEvents* events);
 
@@ -190,6 +220,8 @@ private:
     static constexpr int kLaneGroups = (kVoices + kLanes - 1) / kLanes;
     // The voices' oscillators during a block.
     ostin_voice_lanes voiceLanes[kLaneGroups];
+    // All seven in one group of eight lanes where the processor has AVX2.
+    bool wideLanes = false;
     // What the voices of a group work out ahead for the sub-block (ostin_voice::prepare), by
     // sample and lane.
     struct LaneRun {

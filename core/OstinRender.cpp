@@ -37,6 +37,16 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
     clock.finishBlock();
 }
 
+void Ostin::useWideLanes(bool wide)
+{
+#if OSTIN_WIDE_LANES
+    __builtin_cpu_init();
+    wideLanes = wide && __builtin_cpu_supports("avx2");
+#else
+    wideLanes = wide && false;
+#endif
+}
+
 void Ostin::setupClock(int32_t rate)
 {
     SequencerClock::BlockSettings settings;
@@ -212,7 +222,12 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
         return;
     }
     loadLaneMix();
-    renderLanes(count);
+#if OSTIN_WIDE_LANES
+    if (wideLanes) {
+        renderLanesWide(count);
+    } else
+#endif
+        renderLanes(count);
     for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
         const int i = __builtin_ctz(sounding);
         float* out = outputs[2 * i + 2] + start;
@@ -274,15 +289,7 @@ void Ostin::renderLanes(int32_t count)
         if (second)
             renderLaneGroup<kVoices - kLanes>(lanes[1], laneRuns[1], laneMix[1], fxSendRow + kLanes, k, fmIn, amIn,
                                               sums, fxSums, out + kLanes);
-        float sum[kLanes], fxSum[kLanes];
-        bmsp_store(sum, sums);
-        bmsp_store(fxSum, fxSums);
-        mixLeft[k] = sum[2];
-        mixRight[k] = sum[3];
-        sendLeft[k] = fxSum[2];
-        sendRight[k] = fxSum[3];
-        if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
-            modulation.update(sum[0], sum[1]);
+        finishLaneSample(k, sums, fxSums);
     }
     voiceLanes[0] = lanes[0];
     voiceLanes[1] = lanes[1];

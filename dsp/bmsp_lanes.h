@@ -195,6 +195,9 @@ inline void bmsp_gather_pairs(const float* const* tables, bmsp_i4 index, bmsp_f4
 
 #endif
 
+// A condition true in lane k where bit k of bits is set, for the lane type of the first argument.
+inline bmsp_m4 bmsp_lanes_like(bmsp_f4, unsigned bits) { return bmsp_lanes_of(bits); }
+
 // The one-lane forms: float and int.
 inline float bmsp_splat_like(float, float x) { return x; }
 inline bmsp_f4 bmsp_splat_like(bmsp_f4, float x) { return bmsp_splat(x); }

@@ -53,8 +53,9 @@ public:
     // The step of processScaled, read without interpolation.
     virtual float processNearest(float multiplier, float hz) { return table[advance(offsetStep(increment * multiplier, hz, hzToIncrement))]; }
 
-    // The step and the reads below are written once for both shapes: F = float, I = int for one
-    // oscillator, F = bmsp_f4, I = bmsp_i4 for one oscillator in each of four lanes (same bits).
+    // The step and the reads below are written once for all shapes: F = float, I = int for one
+    // oscillator, F = bmsp_f4 or bmsp_f8 (I = bmsp_i4, bmsp_i8) for one oscillator in each of
+    // four or eight lanes (same bits).
     template <class F>
     static F offsetStep(F increment, F hz, F hzToIncrement) { return increment + hz * hzToIncrement; }
     // The position reduced into the table: (trunc(p) AND mask) + fraction. NaN, infinite or
@@ -86,8 +87,8 @@ public:
     // stepPhase, then linear interpolation between the point and the next in tables[lane].
     // Guarded tables hold a copy of their first point after the last, so that both points are
     // read from one place.
-    template <bool kOftenWraps = false, class F, class I>
-    static F stepRead(F& phase, F& fraction, F step, F length, I mask, const float* const* tables, bool guarded) {
+    template <bool kOftenWraps = false, class F, class I, class Tables>
+    static F stepRead(F& phase, F& fraction, F step, F length, I mask, const Tables& tables, bool guarded) {
         const I i = stepPhase<kOftenWraps>(phase, fraction, step, length, mask);
         const F f = fraction;
         F here, next;

@@ -74,6 +74,21 @@ void BM_WorstCase(benchmark::State& state)
     report(state, frames);
 }
 
+// The same on the four-lane loop that processors without AVX2 run.
+void BM_WorstCaseFourLanes(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    EngineUnderTest engine(frames);
+    (*engine).useWideLanes(false);
+    engine_setups::worstCase(*engine);
+    engine.warmUp();
+    for (auto _ : state) {
+        engine.render();
+        benchmark::DoNotOptimize(engine.sample());
+    }
+    report(state, frames);
+}
+
 void BM_NoVoiceSounding(benchmark::State& state)
 {
     const auto frames = static_cast<int32_t>(state.range(0));
@@ -105,6 +120,7 @@ void BM_FxTailOnly(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_WorstCase)->Arg(32)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_WorstCaseFourLanes)->Arg(32)->Arg(1024);
 BENCHMARK(BM_NoVoiceSounding)->Arg(32)->Arg(1024);
 BENCHMARK(BM_FxTailOnly)->Arg(32)->Arg(1024);
 BENCHMARK_MAIN();
