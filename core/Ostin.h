@@ -222,24 +222,34 @@ private:
     ostin_voice_lanes voiceLanes[kLaneGroups];
     // All seven in one group of eight lanes where the processor has AVX2.
     bool wideLanes = false;
-    // What the voices of a group work out ahead for the sub-block (ostin_voice::prepare), by
-    // sample and lane.
-    struct LaneRun {
-        float amplitude[kSubBlock * kLanes];
-        float pitchHz[kSubBlock * kLanes];
-        float level[kSubBlock * kLanes];
-        unsigned sounding[kSubBlock];  // bit k: lane k renders the sample
-        bmsp_f4 modulator[kSubBlock];  // the modulators' outputs, run ahead of the carriers
+    // What the voices work out ahead for the sub-block (ostin_voice::prepare), by sample, group
+    // and lane: [(k * kLaneGroups + g) * kLanes + lane], so sample k of both groups lies together.
+    struct LaneSamples {
+        float amplitude[kSubBlock * kLaneGroups * kLanes];
+        float pitchHz[kSubBlock * kLaneGroups * kLanes];
+        float level[kSubBlock * kLaneGroups * kLanes];
+        unsigned sounding[kLaneGroups][kSubBlock];  // bit l: lane l of group g renders sample k
     };
-    LaneRun laneRuns[kLaneGroups] = {};
+    LaneSamples ahead = {};
+    static constexpr int laneAt(int k, int g) { return (k * kLaneGroups + g) * kLanes; }
+    // The same by voice, as each voice prepares it.
+    struct VoiceRun {
+        float amplitude[kSubBlock];
+        float pitchHz[kSubBlock];
+        float level[kSubBlock];
+    };
+    VoiceRun voiceRuns[kLaneGroups * kLanes] = {};
+    // Which groups render the sub-block: bit g for voices 4g .. 4g + 3.
+    unsigned groupsSounding() const;
+    void runsIntoLanes(int g);
+    void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
     // The mixer settings of a group's voices, by lane.
     struct LaneMix {
         bmsp_f4 fmReceive, amReceive, amSend, fmSend, left, right;
     };
     LaneMix laneMix[kLaneGroups] = {};
-    template <int kGroupVoices>
-    static void renderLaneGroup(ostin_voice_lanes& lanes, const LaneRun& run, const LaneMix& mix, const bmsp_f4* fxRows,
-                                int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn, bmsp_f4& sums, bmsp_f4& fxSums, float* out);
+    void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn,
+                         bmsp_f4& sums, bmsp_f4& fxSums);
     // Per voice (0, 0, FX send, FX send): picks its FX sends from its (AM, FM, left, right) row.
     bmsp_f4 fxSendRow[kVoices] = {};
     // The voices' outputs of the sub-block, by sample and voice.

@@ -165,8 +165,8 @@ bool Ostin::clockTick(int32_t j, int sample)
 
 void Ostin::prepareVoices(int32_t count)
 {
-    for (LaneRun& run : laneRuns)
-        std::fill(run.sounding, run.sounding + count, 0u);
+    for (unsigned* sounding : ahead.sounding)
+        std::fill(sounding, sounding + count, 0u);
     for (int i = 0; i < kVoices; ++i) {
         const uint32_t triggers = clockTriggers[i];
         clockTriggers[i] = 0;
@@ -178,22 +178,55 @@ void Ostin::prepareVoices(int32_t count)
         for (uint32_t t = triggers; t != 0; t &= t - 1)
             voices[i].trigger(1.0f);
     }
+    for (unsigned groups = groupsSounding(); groups != 0; groups &= groups - 1)
+        runsIntoLanes(__builtin_ctz(groups));
+}
+
+unsigned Ostin::groupsSounding() const
+{
+    unsigned groups = 0;
+    for (int g = 0; g < kLaneGroups; ++g)
+        if ((soundingVoices >> (g * kLanes) & ((1u << kLanes) - 1u)) != 0)
+            groups |= 1u << g;
+    return groups;
+}
+
+// Four voices' runs become the group's samples, four by four voices and samples at a time.
+void Ostin::runsIntoLanes(int g)
+{
+    const VoiceRun* runs = voiceRuns + g * kLanes;
+    const auto transpose = [g](const float* const* from, float* to) {
+        for (int k = 0; k < kSubBlock; k += kLanes) {
+            bmsp_f4 rows[kLanes];
+            for (int v = 0; v < kLanes; ++v)
+                rows[v] = bmsp_load(from[v] + k);
+            bmsp_transpose(rows[0], rows[1], rows[2], rows[3]);
+            for (int j = 0; j < kLanes; ++j)
+                bmsp_store(to + laneAt(k + j, g), rows[j]);
+        }
+    };
+    const float* amplitude[kLanes] = {runs[0].amplitude, runs[1].amplitude, runs[2].amplitude, runs[3].amplitude};
+    const float* pitchHz[kLanes] = {runs[0].pitchHz, runs[1].pitchHz, runs[2].pitchHz, runs[3].pitchHz};
+    const float* level[kLanes] = {runs[0].level, runs[1].level, runs[2].level, runs[3].level};
+    transpose(amplitude, ahead.amplitude);
+    transpose(pitchHz, ahead.pitchHz);
+    transpose(level, ahead.level);
 }
 
 // Runs of samples between the clock's triggers, each started by its trigger.
 void Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
 {
-    LaneRun& run = laneRuns[i / kLanes];
-    const int lane = i % kLanes;
+    VoiceRun& run = voiceRuns[i];
+    unsigned* sounding = ahead.sounding[i / kLanes];
+    const unsigned lane = 1u << (i % kLanes);
     for (int32_t from = 0; from < count;) {
         if ((triggers >> from & 1u) != 0)
             voices[i].trigger(1.0f);
         const uint32_t later = triggers >> from >> 1;
         const int32_t to = later != 0 ? std::min(count, from + 1 + __builtin_ctz(later)) : count;
-        const int at = from * kLanes + lane;
-        const int made = voices[i].prepare(run.amplitude + at, run.pitchHz + at, run.level + at, to - from, kLanes);
+        const int made = voices[i].prepare(run.amplitude + from, run.pitchHz + from, run.level + from, to - from);
         for (int k = from; k < from + made; ++k)
-            run.sounding[k] |= 1u << lane;
+            sounding[k] |= lane;
         from = to;
     }
 }
@@ -228,11 +261,30 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
     } else
 #endif
         renderLanes(count);
-    for (uint32_t sounding = soundingVoices; sounding != 0; sounding &= sounding - 1) {
-        const int i = __builtin_ctz(sounding);
-        float* out = outputs[2 * i + 2] + start;
-        for (int32_t k = 0; k < count; ++k)
-            out[k] = laneOutputs[k * kLaneGroups * kLanes + i];
+    lanesIntoOutputs(outputs, start, count);
+}
+
+// Each rendered group's outputs, by sample and voice, become the voices' own outputs.
+void Ostin::lanesIntoOutputs(float** outputs, int32_t start, int32_t count)
+{
+    for (unsigned groups = groupsSounding(); groups != 0; groups &= groups - 1) {
+        const int g = __builtin_ctz(groups);
+        const int voicesInGroup = std::min(kLanes, kVoices - g * kLanes);
+        float* out[kLanes] = {};
+        for (int v = 0; v < voicesInGroup; ++v)
+            out[v] = outputs[2 * (g * kLanes + v) + 2] + start;
+        int32_t k = 0;
+        for (; k + kLanes <= count; k += kLanes) {
+            bmsp_f4 rows[kLanes];
+            for (int j = 0; j < kLanes; ++j)
+                rows[j] = bmsp_load(laneOutputs + laneAt(k + j, g));
+            bmsp_transpose(rows[0], rows[1], rows[2], rows[3]);
+            for (int v = 0; v < voicesInGroup; ++v)
+                bmsp_store(out[v] + k, rows[v]);
+        }
+        for (; k < count; ++k)
+            for (int v = 0; v < voicesInGroup; ++v)
+                out[v][k] = laneOutputs[laneAt(k, g) + v];
     }
 }
 
@@ -251,44 +303,42 @@ void Ostin::renderSilentVoices(int32_t count)
 // voice by voice into the sums, so that each sum adds in voice order as one voice at a time
 // would. Voices not sounding give +0, which adds exactly nothing (no sum is ever -0: it starts
 // at +0 and only -0 plus -0 gives -0).
-template <int kGroupVoices>
-void Ostin::renderLaneGroup(ostin_voice_lanes& lanes, const LaneRun& run, const LaneMix& mix,
-                            const bmsp_f4* fxRows, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn, bmsp_f4& sums,
-                            bmsp_f4& fxSums, float* out)
+void Ostin::renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn,
+                            bmsp_f4& sums, bmsp_f4& fxSums)
 {
-    const int at = k * kLanes;
-    const bmsp_f4 p = lanes.carrier(run.sounding[k], bmsp_load(run.amplitude + at), bmsp_load(run.pitchHz + at),
-                                    bmsp_load(run.level + at), run.modulator[k], mix.fmReceive * fmIn,
-                                    mix.amReceive * amIn);
-    bmsp_store(out, p);
+    const LaneMix& mix = laneMix[g];
+    const int at = laneAt(k, g);
+    const bmsp_f4 p = lanes.carrier(ahead.sounding[g][k], bmsp_load(ahead.amplitude + at), bmsp_load(ahead.pitchHz + at),
+                                    bmsp_load(ahead.level + at), m, mix.fmReceive * fmIn, mix.amReceive * amIn);
+    bmsp_store(laneOutputs + at, p);
     bmsp_f4 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
     bmsp_transpose(rows[0], rows[1], rows[2], rows[3]);
-    for (int lane = 0; lane < kGroupVoices; ++lane) {
+    for (int lane = 0; lane < kLanes && g * kLanes + lane < kVoices; ++lane) {
         sums = sums + rows[lane];
-        fxSums = fxSums + rows[lane] * fxRows[lane];
+        fxSums = fxSums + rows[lane] * fxSendRow[g * kLanes + lane];
     }
 }
 
+// Sample k of each group: its voices' outputs, and their (AM, FM, left, right) rows added voice
+// by voice into the sums, so that each sum adds in voice order as one voice at a time would.
+// Voices not sounding give +0, which adds exactly nothing (no sum is ever -0: it starts at +0
+// and only -0 plus -0 gives -0).
 void Ostin::renderLanes(int32_t count)
 {
-    static_assert(kLaneGroups == 2 && kVoices - kLanes == 3, "two groups: voices 0-3 and 4-6");
     // Working copies: the oscillators' phases stay in registers across the sub-block.
     ostin_voice_lanes lanes[kLaneGroups] = {voiceLanes[0], voiceLanes[1]};
-    const bool first = (soundingVoices & 0x0Fu) != 0;
-    const bool second = (soundingVoices & 0x70u) != 0;
+    const unsigned groups = groupsSounding();
+    bmsp_f4 modulator[kLaneGroups][kSubBlock];
     for (int g = 0; g < kLaneGroups; ++g)
         for (int32_t k = 0; k < count; ++k)
-            laneRuns[g].modulator[k] = lanes[g].modulator(laneRuns[g].sounding[k]);
+            modulator[g][k] = lanes[g].modulator(ahead.sounding[g][k]);
     for (int32_t k = 0; k < count; ++k) {
         const bmsp_f4 fmIn = bmsp_splat(modulation.fm());
         const bmsp_f4 amIn = bmsp_splat(modulation.am());
         bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
-        float* out = laneOutputs + k * kLaneGroups * kLanes;
-        if (first)
-            renderLaneGroup<kLanes>(lanes[0], laneRuns[0], laneMix[0], fxSendRow, k, fmIn, amIn, sums, fxSums, out);
-        if (second)
-            renderLaneGroup<kVoices - kLanes>(lanes[1], laneRuns[1], laneMix[1], fxSendRow + kLanes, k, fmIn, amIn,
-                                              sums, fxSums, out + kLanes);
+        for (int g = 0; g < kLaneGroups; ++g)
+            if ((groups >> g & 1u) != 0)
+                renderLaneGroup(g, lanes[g], modulator[g][k], k, fmIn, amIn, sums, fxSums);
         finishLaneSample(k, sums, fxSums);
     }
     voiceLanes[0] = lanes[0];

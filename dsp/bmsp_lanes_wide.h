@@ -27,6 +27,19 @@ inline bmsp_f8 bmsp_join(bmsp_f4 low, bmsp_f4 high) { return {_mm256_set_m128(hi
 inline bmsp_i8 bmsp_join(bmsp_i4 low, bmsp_i4 high) { return {_mm256_set_m128i(high.v, low.v)}; }
 inline bmsp_f4 bmsp_low(bmsp_f8 a) { return {_mm256_castps256_ps128(a.v)}; }
 inline bmsp_f4 bmsp_high(bmsp_f8 a) { return {_mm256_extractf128_ps(a.v, 1)}; }
+inline bmsp_f8 bmsp_load8(const float* p) { return {_mm256_loadu_ps(p)}; }
+inline void bmsp_store8(float* p, bmsp_f8 a) { _mm256_storeu_ps(p, a.v); }
+// bmsp_transpose in each half: lane k of row r moves to lane r of row k, within the low four
+// lanes and within the high four.
+inline void bmsp_transpose_halves(bmsp_f8& r0, bmsp_f8& r1, bmsp_f8& r2, bmsp_f8& r3)
+{
+    const __m256 t0 = _mm256_unpacklo_ps(r0.v, r1.v), t1 = _mm256_unpacklo_ps(r2.v, r3.v);
+    const __m256 t2 = _mm256_unpackhi_ps(r0.v, r1.v), t3 = _mm256_unpackhi_ps(r2.v, r3.v);
+    r0.v = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+    r1.v = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+    r2.v = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    r3.v = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
 inline bmsp_f8 operator+(bmsp_f8 a, bmsp_f8 b) { return {_mm256_add_ps(a.v, b.v)}; }
 inline bmsp_f8 operator-(bmsp_f8 a, bmsp_f8 b) { return {_mm256_sub_ps(a.v, b.v)}; }
 inline bmsp_f8 operator*(bmsp_f8 a, bmsp_f8 b) { return {_mm256_mul_ps(a.v, b.v)}; }
@@ -53,12 +66,14 @@ inline bmsp_m8 bmsp_lanes_like(bmsp_f8, unsigned bits)
 }
 inline bmsp_f8 bmsp_keep(bmsp_m8 c, bmsp_f8 a) { return {_mm256_and_ps(c.v, a.v)}; }
 
-// The tables of eight oscillators, four for each half.
+// The tables of eight oscillators, four for each half. Voices mostly read one shared table,
+// whose single base address saves a pointer per lane.
 struct bmsp_tables8 {
     const float* lane[8];
+    const float* shared;  // null unless every lane reads this one
 };
-// Gathers read each half as four lanes do: the processor's gather instruction is slower here
-// than scalar loads.
+// Gathers read lanes one by one: the processor's gather instruction is slower here than
+// scalar loads.
 inline bmsp_f8 bmsp_gather(const bmsp_tables8& tables, bmsp_i8 index)
 {
     const bmsp_f4 low = bmsp_gather(tables.lane, bmsp_i4{_mm256_castsi256_si128(index.v)});
@@ -69,8 +84,15 @@ inline bmsp_f8 bmsp_gather(const bmsp_tables8& tables, bmsp_i8 index)
 inline void bmsp_gather_pairs(const bmsp_tables8& tables, bmsp_i8 index, bmsp_f8& here, bmsp_f8& next)
 {
     bmsp_f4 lowHere, lowNext, highHere, highNext;
-    bmsp_gather_pairs(tables.lane, bmsp_i4{_mm256_castsi256_si128(index.v)}, lowHere, lowNext);
-    bmsp_gather_pairs(tables.lane + 4, bmsp_i4{_mm256_extracti128_si256(index.v, 1)}, highHere, highNext);
+    const bmsp_i4 low{_mm256_castsi256_si128(index.v)}, high{_mm256_extracti128_si256(index.v, 1)};
+    if (tables.shared != nullptr) {
+        const float* const one[4] = {tables.shared, tables.shared, tables.shared, tables.shared};
+        bmsp_gather_pairs(one, low, lowHere, lowNext);
+        bmsp_gather_pairs(one, high, highHere, highNext);
+    } else {
+        bmsp_gather_pairs(tables.lane, low, lowHere, lowNext);
+        bmsp_gather_pairs(tables.lane + 4, high, highHere, highNext);
+    }
     here = bmsp_join(lowHere, highHere);
     next = bmsp_join(lowNext, highNext);
 }

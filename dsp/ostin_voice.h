@@ -31,20 +31,16 @@ public:
         return finish(a, p * pitchDepth, gain, fmInput, amInput);
     }
 
-    static constexpr int kMaxPrepared = 16;
-    // The envelopes of up to kMaxPrepared renders, worked out ahead (they do not depend on the
-    // modulation inputs): for sample i, amplitude[i * stride] = a, pitchHz[i * stride] =
-    // p * pitchDepth and level[i * stride] = the velocity gain (a trigger between runs changes
-    // it). Stops once the voice falls silent and returns how many samples it prepared; finish()
-    // completes them in order.
-    int prepare(float* amplitude, float* pitchHz, float* level, int samples, int stride = 1) {
-        float a[kMaxPrepared], p[kMaxPrepared] = {};
-        const int sounding = ampEnvelope.processRun(a, samples < kMaxPrepared ? samples : kMaxPrepared);
-        for (int i = pitchEnvelope.processRun(p, sounding); i < sounding; ++i) p[i] = pitchEnvelope.process(0.0f);
+    // The envelopes of up to `samples` renders, worked out ahead (they do not depend on the
+    // modulation inputs): for sample i, amplitude[i] = a, pitchHz[i] = p * pitchDepth and
+    // level[i] = the velocity gain (a trigger between runs changes it). Stops once the voice
+    // falls silent and returns how many samples it prepared; finish() completes them in order.
+    int prepare(float* amplitude, float* pitchHz, float* level, int samples) {
+        const int sounding = ampEnvelope.processRun(amplitude, samples);
+        for (int i = pitchEnvelope.processRun(pitchHz, sounding); i < sounding; ++i) pitchHz[i] = pitchEnvelope.process(0.0f);
         for (int i = 0; i < sounding; ++i) {
-            amplitude[i * stride] = a[i];
-            pitchHz[i * stride] = p[i] * pitchDepth;
-            level[i * stride] = gain;
+            pitchHz[i] = pitchHz[i] * pitchDepth;
+            level[i] = gain;
         }
         return sounding;
     }

@@ -11,8 +11,8 @@ public:
     ostin_voice_lanes_wide(const ostin_voice_lanes& low, const ostin_voice_lanes& high)
     {
         present = low.present | high.present << 4;
-        join(carrierLanes, low.carrierLanes, high.carrierLanes);
-        join(modulatorLanes, low.modulatorLanes, high.modulatorLanes);
+        join(carrierLanes, low.carrierLanes, high.carrierLanes, present);
+        join(modulatorLanes, low.modulatorLanes, high.modulatorLanes, present);
         fmDeviation = bmsp_join(low.fmDeviation, high.fmDeviation);
         for (int i = 0; i < 4; ++i)
             shaper[i] = bmsp_join(low.shaper[i], high.shaper[i]);
@@ -27,7 +27,8 @@ public:
 private:
     using Narrow = ostin_voice_lanes::Oscillators;
 
-    static void join(Oscillators& wide, const Narrow& low, const Narrow& high)
+    // An empty lane's mask is 0: whatever table it reads, it reads its first two points.
+    static void join(Oscillators& wide, const Narrow& low, const Narrow& high, unsigned present)
     {
         wide.phase = bmsp_join(low.phase, high.phase);
         wide.fraction = bmsp_join(low.fraction, high.fraction);
@@ -40,6 +41,10 @@ private:
             wide.tables.lane[k] = low.tables[k];
             wide.tables.lane[k + 4] = high.tables[k];
         }
+        wide.tables.shared = low.tables[0];
+        for (int k = 0; k < 8; ++k)
+            if ((present >> k & 1u) != 0 && wide.tables.lane[k] != wide.tables.shared)
+                wide.tables.shared = nullptr;
     }
     static void split(const Oscillators& wide, Narrow& low, Narrow& high)
     {
