@@ -23,7 +23,7 @@ void replanGlide(LinearRamp& ramp)
 constexpr int kLongestRun = 16;  // samples the run ahead works on at once
 
 // Lanes 0 and 1 hold the left and the right side.
-__m128 pair(float left, float right) { return BandSectionPair::pair(left, right); }
+__m128 pair(float left, float right) { return BandSectionLanes::lanes(left, right); }
 
 // The first `count` (1 .. 4) floats at p, zeros after them.
 __m128 loadPart(const float* p, int count)
@@ -67,29 +67,58 @@ __m128 shapeLanes(__m128 u)
 // shaped, then flushed as a band section keeps its input.
 __m128 shapedInput(__m128 delayed, __m128 feedback, __m128 send)
 {
-    return BandSectionPair::flushDenormal(shapeLanes(_mm_add_ps(_mm_mul_ps(delayed, feedback), send)));
+    return BandSectionLanes::flushDenormal(shapeLanes(_mm_add_ps(_mm_mul_ps(delayed, feedback), send)));
 }
 
 // A line's read between two neighbouring samples, `weight` of the newer and `rest` of the older.
 __m128 interpolated(__m128 newer, __m128 older, __m128 weight, __m128 rest)
 {
     // Weighting two tiny samples can give a denormal number, which the feedback loop would keep.
-    return BandSectionPair::flushDenormal(_mm_add_ps(_mm_mul_ps(weight, newer), _mm_mul_ps(rest, older)));
-}
-
-// Four (left, right) pairs, samples 0 .. 3, as one vector of four samples per side.
-void columns(__m128 p0, __m128 p1, __m128 p2, __m128 p3, __m128& left, __m128& right)
-{
-    const __m128 p01 = _mm_movelh_ps(p0, p1);
-    const __m128 p23 = _mm_movelh_ps(p2, p3);
-    left = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
-    right = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+    return BandSectionLanes::flushDenormal(_mm_add_ps(_mm_mul_ps(weight, newer), _mm_mul_ps(rest, older)));
 }
 
 // a != 0 in the lanes of `lanes`, as bits.
 int nonZero(__m128 a, int lanes) { return _mm_movemask_ps(_mm_cmpneq_ps(a, _mm_setzero_ps())) & lanes; }
 
 int highestBit(int fourBits) { return fourBits >= 8 ? 3 : (fourBits >= 4 ? 2 : (fourBits >= 2 ? 1 : 0)); }
+
+// The last of the first `count` samples of two sides at which either is not 0, after `g`; or `last`.
+int lastSignalOf(__m128 left, __m128 right, int g, int count, int last)
+{
+    const int signal = nonZero(_mm_or_ps(_mm_cmpneq_ps(left, _mm_setzero_ps()), _mm_cmpneq_ps(right, _mm_setzero_ps())),
+                               (1 << count) - 1);
+    return signal != 0 ? g + highestBit(signal) : last;
+}
+
+// Each side's four samples as pairs (left, right) in lanes 0 and 1, sample k in pairs[k].
+void pairsOf(__m128 left, __m128 right, __m128 (&pairs)[4])
+{
+    pairs[0] = _mm_unpacklo_ps(left, right);
+    pairs[1] = _mm_movehl_ps(pairs[0], pairs[0]);
+    pairs[2] = _mm_unpackhi_ps(left, right);
+    pairs[3] = _mm_movehl_ps(pairs[2], pairs[2]);
+}
+
+// Four samples' pairs, in lanes 0 and 1 of rows[0 .. 3], as one vector per side.
+void columnsOf(const __m128 (&rows)[4], __m128& left, __m128& right)
+{
+    const __m128 r01 = _mm_movelh_ps(rows[0], rows[1]);
+    const __m128 r23 = _mm_movelh_ps(rows[2], rows[3]);
+    left = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(2, 0, 2, 0));
+    right = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// The same from lanes 2 and 3 of the rows.
+void upperColumnsOf(const __m128 (&rows)[4], __m128& left, __m128& right)
+{
+    const __m128 r01 = _mm_movehl_ps(rows[1], rows[0]);
+    const __m128 r23 = _mm_movehl_ps(rows[3], rows[2]);
+    left = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(2, 0, 2, 0));
+    right = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// Lanes 0 and 1 from `low`, 2 and 3 from `high`.
+__m128 joined(__m128 low, __m128 high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 2, 1, 0)); }
 
 // One side's share of a run: what it sends, where its return goes, where its line is written
 // and read (the newer read one sample after the older), and the read's weights.
@@ -101,6 +130,15 @@ struct Side {
     const float* newer;
     float weight;
     float rest;
+};
+
+// What a run works on: the band sections (left, right), the feedback gain and what the lines
+// gave last.
+struct FxState {
+    BandSection* highPass;
+    BandSection* lowPass;
+    float feedback;
+    float* delayed;
 };
 
 // One side of a section worked along time, four samples at once: the input's history and the
@@ -117,7 +155,7 @@ public:
     __m128 sums(int g, __m128 x)
     {
         _mm_store_ps(inputs + 4 + g, x);
-        const __m128 sum = BandSectionPair::forward(x, back1(before, x), back2(before, x), b0, b1, b2);
+        const __m128 sum = BandSectionLanes::forward(x, back1(before, x), back2(before, x), b0, b1, b2);
         before = x;
         return sum;
     }
@@ -135,27 +173,51 @@ private:
     alignas(16) float inputs[4 + kLongestRun];  // from [3]: x1 at the start, then the run's inputs
 };
 
-// The recursion of a section pair over the feed-forward sums of up to four samples.
-void feedBack(BandSectionPair& section, __m128 sumLeft, __m128 sumRight, int count, __m128& outLeft,
-              __m128& outRight)
-{
-    const __m128 s01 = _mm_unpacklo_ps(sumLeft, sumRight);
-    const __m128 s23 = _mm_unpackhi_ps(sumLeft, sumRight);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 p0 = section.feedBack(s01);
-    const __m128 p1 = count > 1 ? section.feedBack(_mm_movehl_ps(s01, s01)) : zero;
-    const __m128 p2 = count > 2 ? section.feedBack(s23) : zero;
-    const __m128 p3 = count > 3 ? section.feedBack(_mm_movehl_ps(s23, s23)) : zero;
-    columns(p0, p1, p2, p3, outLeft, outRight);
-}
+// The recursions of both sections in one: the high-pass pair (left, right) in lanes 0 and 1,
+// the low-pass pair, a group of four samples behind, in lanes 2 and 3. The high-pass takes the
+// sums of `highCount` samples, the low-pass those of `lowCount`; a section with fewer samples
+// than the other keeps the state of its last one.
+class SharedRecursion {
+public:
+    explicit SharedRecursion(const FxState& fx)
+    {
+        bands.loadFeedBack(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
+    }
+    void run(const __m128 (&high)[4], int highCount, const __m128 (&low)[4], int lowCount, __m128 (&out)[4])
+    {
+        __m128 in[4];
+        for (int k = 0; k < 4; ++k)
+            in[k] = _mm_movelh_ps(high[k], low[k]);
+        if (highCount == 4 && lowCount == 4) {
+            for (int k = 0; k < 4; ++k)
+                out[k] = bands.feedBack(in[k]);
+            return;
+        }
+        const int steps = std::max(highCount, lowCount);
+        Outputs highState = outputs(), lowState = outputs();
+        for (int k = 0; k < 4; ++k) {
+            out[k] = k < steps ? bands.feedBack(in[k]) : _mm_setzero_ps();
+            if (k + 1 == highCount)
+                highState = outputs();
+            if (k + 1 == lowCount)
+                lowState = outputs();
+        }
+        bands.y = joined(highState.y, lowState.y);
+        bands.y1 = joined(highState.y1, lowState.y1);
+        bands.y2 = joined(highState.y2, lowState.y2);
+    }
+    void store(FxState& fx) const
+    {
+        bands.storeFeedBack(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
+    }
 
-// What a run works on: the band sections (left, right), the feedback gain and what the lines
-// gave last.
-struct FxState {
-    BandSection* highPass;
-    BandSection* lowPass;
-    float feedback;
-    float* delayed;
+private:
+    struct Outputs {
+        __m128 y, y1, y2;
+    };
+    Outputs outputs() const { return {bands.y, bands.y1, bands.y2}; }
+
+    BandSectionLanes bands;
 };
 
 // Both sides at once, each lane doing exactly one side's scalar operations in their order:
@@ -163,7 +225,7 @@ struct FxState {
 // sample at which a line was given or gave anything but 0, or -1.
 int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
 {
-    BandSectionPair highPass, lowPass;
+    BandSectionLanes highPass, lowPass;
     highPass.load(fx.highPass[0], fx.highPass[1]);
     lowPass.load(fx.lowPass[0], fx.lowPass[1]);
     const __m128 feedback = pair(fx.feedback, fx.feedback);
@@ -184,18 +246,16 @@ int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
     }
     highPass.storeState(fx.highPass[0], fx.highPass[1]);
     lowPass.storeState(fx.lowPass[0], fx.lowPass[1]);
-    BandSectionPair::storeLanes(delayed, fx.delayed[0], fx.delayed[1]);
+    BandSectionLanes::storeLanes(delayed, fx.delayed[0], fx.delayed[1]);
     return lastSignal;
 }
 
 // The same for a run of at most kLongestRun samples that reads nothing it writes itself: the
 // reads, the shaper, the sections' feed-forward sums and the writes go four samples at a time
-// along each side; only the sections' recursions step sample by sample, the sides side by side.
+// along each side; only the sections' recursions step sample by sample, all four side by side.
 int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
 {
-    BandSectionPair highPass, lowPass;
-    highPass.loadFeedBack(fx.highPass[0], fx.highPass[1]);
-    lowPass.loadFeedBack(fx.lowPass[0], fx.lowPass[1]);
+    SharedRecursion recursion(fx);
     SectionInput highLeft(fx.highPass[0]), highRight(fx.highPass[1]);
     SectionInput lowLeft(fx.lowPass[0]), lowRight(fx.lowPass[1]);
     const __m128 weightLeft = _mm_set1_ps(left.weight), restLeft = _mm_set1_ps(left.rest);
@@ -203,7 +263,17 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
     const __m128 gain = _mm_set1_ps(fx.feedback);
     __m128 beforeLeft = _mm_set1_ps(fx.delayed[0]);
     __m128 beforeRight = _mm_set1_ps(fx.delayed[1]);
+    __m128 highSums[4], lowSums[4] = {}, out[4];
+    int lowCount = 0;  // samples of the group before, waiting for the low-pass
     int lastSignal = -1;
+    // The low-pass's share of the shared recursion: the group before's samples, written.
+    const auto finishGroup = [&](int g) {
+        __m128 filteredLeft, filteredRight;
+        upperColumnsOf(out, filteredLeft, filteredRight);
+        storePart(left.write + g, filteredLeft, lowCount);
+        storePart(right.write + g, filteredRight, lowCount);
+        lastSignal = std::max(lastSignal, lastSignalOf(filteredLeft, filteredRight, g, lowCount, -1));
+    };
     for (int g = 0; g < samples; g += 4) {
         const int count = std::min(4, samples - g);
         const __m128 delayedLeft =
@@ -212,27 +282,24 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
             interpolated(loadPart(right.newer + g, count), loadPart(right.older + g, count), weightRight, restRight);
         storePart(left.out + g, delayedLeft, count);
         storePart(right.out + g, delayedRight, count);
+        lastSignal = lastSignalOf(delayedLeft, delayedRight, g, count, lastSignal);
         // Each sample feeds back the line's output of the sample before.
         const __m128 xLeft = shapedInput(back1(beforeLeft, delayedLeft), gain, loadPart(left.send + g, count));
         const __m128 xRight = shapedInput(back1(beforeRight, delayedRight), gain, loadPart(right.send + g, count));
         beforeLeft = delayedLeft;
         beforeRight = delayedRight;
-        __m128 highOutLeft, highOutRight, filteredLeft, filteredRight;
-        feedBack(highPass, highLeft.sums(g, xLeft), highRight.sums(g, xRight), count, highOutLeft, highOutRight);
-        feedBack(lowPass, lowLeft.sums(g, highOutLeft), lowRight.sums(g, highOutRight), count, filteredLeft,
-                 filteredRight);
-        storePart(left.write + g, filteredLeft, count);
-        storePart(right.write + g, filteredRight, count);
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 either =
-            _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(filteredLeft, zero), _mm_cmpneq_ps(filteredRight, zero)),
-                      _mm_or_ps(_mm_cmpneq_ps(delayedLeft, zero), _mm_cmpneq_ps(delayedRight, zero)));
-        const int signal = _mm_movemask_ps(either) & ((1 << count) - 1);
-        if (signal != 0)
-            lastSignal = g + highestBit(signal);
+        pairsOf(highLeft.sums(g, xLeft), highRight.sums(g, xRight), highSums);
+        recursion.run(highSums, count, lowSums, lowCount, out);
+        if (lowCount > 0)
+            finishGroup(g - 4);
+        __m128 highOutLeft, highOutRight;
+        columnsOf(out, highOutLeft, highOutRight);
+        pairsOf(lowLeft.sums(g, highOutLeft), lowRight.sums(g, highOutRight), lowSums);
+        lowCount = count;
     }
-    highPass.storeFeedBack(fx.highPass[0], fx.highPass[1]);
-    lowPass.storeFeedBack(fx.lowPass[0], fx.lowPass[1]);
+    recursion.run(highSums, 0, lowSums, lowCount, out);
+    finishGroup((samples - 1) & ~3);
+    recursion.store(fx);
     highLeft.finish(samples);
     highRight.finish(samples);
     lowLeft.finish(samples);

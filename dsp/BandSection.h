@@ -31,44 +31,48 @@ struct BandSection {
     }
 };
 
-// Two sections stepped together, the first in SSE2 lane 0 and the second in lane 1: each lane
-// does exactly the operations of BandSection::process in the same order, so it gives the same
-// bits. Lanes 2 and 3 are never read back.
-struct BandSectionPair {
+// Up to four sections stepped together, one in each SSE2 lane: each lane does exactly the
+// operations of BandSection::process in the same order, so it gives the same bits.
+struct BandSectionLanes {
     __m128 b0, b1, b2, a1, a2;
     __m128 x1, x2, y1, y2, y;
 
-    void load(const BandSection& first, const BandSection& second) {
-        b0 = pair(first.b0, second.b0);
-        b1 = pair(first.b1, second.b1);
-        b2 = pair(first.b2, second.b2);
-        a1 = pair(first.a1, second.a1);
-        a2 = pair(first.a2, second.a2);
-        x1 = pair(first.x1, second.x1);
-        x2 = pair(first.x2, second.x2);
-        y1 = pair(first.y1, second.y1);
-        y2 = pair(first.y2, second.y2);
-        y = pair(first.y, second.y);
+    // Two sections into lanes 0 and 1; lanes 2 and 3 hold zeros and are never stored.
+    void load(const BandSection& s0, const BandSection& s1) {
+        b0 = lanes(s0.b0, s1.b0);
+        b1 = lanes(s0.b1, s1.b1);
+        b2 = lanes(s0.b2, s1.b2);
+        a1 = lanes(s0.a1, s1.a1);
+        a2 = lanes(s0.a2, s1.a2);
+        x1 = lanes(s0.x1, s1.x1);
+        x2 = lanes(s0.x2, s1.x2);
+        y1 = lanes(s0.y1, s1.y1);
+        y2 = lanes(s0.y2, s1.y2);
+        y = lanes(s0.y, s1.y);
     }
-    // What feedBack works with: the recursion's coefficients and the two latest outputs.
-    void loadFeedBack(const BandSection& first, const BandSection& second) {
-        a1 = pair(first.a1, second.a1);
-        a2 = pair(first.a2, second.a2);
-        y1 = pair(first.y1, second.y1);
-        y = pair(first.y, second.y);
+    void storeState(BandSection& s0, BandSection& s1) const {
+        storeLanes(x1, s0.x1, s1.x1);
+        storeLanes(x2, s0.x2, s1.x2);
+        storeLanes(y1, s0.y1, s1.y1);
+        storeLanes(y2, s0.y2, s1.y2);
+        storeLanes(y, s0.y, s1.y);
     }
-    void storeFeedBack(BandSection& first, BandSection& second) const {
-        storeLanes(y1, first.y1, second.y1);
-        storeLanes(y2, first.y2, second.y2);
-        storeLanes(y, first.y, second.y);
+    // What feedBack works with, for four sections: the recursion's coefficients and the outputs.
+    void loadFeedBack(const BandSection& s0, const BandSection& s1, const BandSection& s2, const BandSection& s3) {
+        a1 = lanes(s0.a1, s1.a1, s2.a1, s3.a1);
+        a2 = lanes(s0.a2, s1.a2, s2.a2, s3.a2);
+        y1 = lanes(s0.y1, s1.y1, s2.y1, s3.y1);
+        y2 = lanes(s0.y2, s1.y2, s2.y2, s3.y2);
+        y = lanes(s0.y, s1.y, s2.y, s3.y);
     }
-    // The state goes back; the coefficients are the sections' own already.
-    void storeState(BandSection& first, BandSection& second) const {
-        storeLanes(x1, first.x1, second.x1);
-        storeLanes(x2, first.x2, second.x2);
-        storeLanes(y1, first.y1, second.y1);
-        storeLanes(y2, first.y2, second.y2);
-        storeLanes(y, first.y, second.y);
+    void storeFeedBack(BandSection& s0, BandSection& s1, BandSection& s2, BandSection& s3) const {
+        const __m128 upperY1 = _mm_movehl_ps(y1, y1), upperY2 = _mm_movehl_ps(y2, y2), upperY = _mm_movehl_ps(y, y);
+        storeLanes(y1, s0.y1, s1.y1);
+        storeLanes(y2, s0.y2, s1.y2);
+        storeLanes(y, s0.y, s1.y);
+        storeLanes(upperY1, s2.y1, s3.y1);
+        storeLanes(upperY2, s2.y2, s3.y2);
+        storeLanes(upperY, s2.y, s3.y);
     }
 
     __m128 process(__m128 x) { return processFlushed(flushDenormal(x)); }
@@ -98,9 +102,10 @@ struct BandSectionPair {
         const __m128i exponent = _mm_and_si128(_mm_castps_si128(v), _mm_set1_epi32(0x7f800000));
         return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128())), v);
     }
-    static __m128 pair(float first, float second) { return _mm_unpacklo_ps(_mm_set_ss(first), _mm_set_ss(second)); }
-    static void storeLanes(__m128 v, float& first, float& second) {
-        first = _mm_cvtss_f32(v);
-        second = _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
+    static __m128 lanes(float l0, float l1) { return _mm_unpacklo_ps(_mm_set_ss(l0), _mm_set_ss(l1)); }
+    static __m128 lanes(float l0, float l1, float l2, float l3) { return _mm_movelh_ps(lanes(l0, l1), lanes(l2, l3)); }
+    static void storeLanes(__m128 v, float& l0, float& l1) {
+        l0 = _mm_cvtss_f32(v);
+        l1 = _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
     }
 };
