@@ -1,4 +1,4 @@
-// Set-up of the AM bus's envelope follower and smoothing filter.
+// Set-up of the AM bus's envelope follower and smoothing filter, and its silent updates.
 #include "core/ModulationBuses.h"
 
 ModulationBuses::ModulationBuses()
@@ -12,4 +12,31 @@ void ModulationBuses::setSampleRate(float rate)
 {
     amFilter.setSampleRate(rate);
     amFollower.setSampleRate(rate);
+    // Other coefficients, other still states.
+    stillState = std::numeric_limits<float>::quiet_NaN();
+}
+
+float ModulationBuses::stepSilentFollower()
+{
+    const float before = amFollower.getState();
+    const float envelope = amFollower.process(0.0f);
+    if (amFollower.getState() == before && std::isfinite(before)) {
+        stillState = before;
+        stillEnvelope = envelope;
+    }
+    return envelope;
+}
+
+void ModulationBuses::settle(int samples)
+{
+    for (; samples > 0 && !isResting(); --samples) {
+        if (followerStill() && !(amFollower.value() < kFollowerFloor)) {
+            // The follower's test keeps isResting() false for every update left, and the AM
+            // filter is given +0 (0 times a finite envelope) in each.
+            amBus = limitAm(amFilter.processSilence(samples));
+            fmBus = 0.0f;
+            return;
+        }
+        update(0.0f, 0.0f);
+    }
 }

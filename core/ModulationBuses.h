@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "core/Relaxed.h"
 #include "dsp/bmsp_filter_rbj_low_pass.h"
@@ -19,12 +22,14 @@ public:
         fmBus = 0.0f;
     }
 
-    // No FM and the AM envelope down to its floor (the follower's state stays a step of
-    // float resolution above zero): the AM bus is then far below anything that changes a
-    // voice's output (1 + amInput rounds to 1), and updating it can wait for a signal.
+    // No FM and the AM envelope down to its floor: the AM bus is then only the AM filter's
+    // anti-denormal ripple, far below anything that changes a voice's output (1 + amInput
+    // rounds to 1), and updating it can wait for a signal. The follower's floor is reached
+    // only before any AM: after it, the follower stops a little above (its steps round back
+    // to the same state), and the buses keep updating.
     bool isResting() const
     {
-        return fmBus == 0.0f && amFollower.value() < 1.0e-6f && std::fabs(amBus) < 1.0e-9f;
+        return fmBus == 0.0f && amFollower.value() < kFollowerFloor && std::fabs(amBus) < 1.0e-9f;
     }
 
     float am() const { return amBus; }
@@ -34,11 +39,20 @@ public:
     // frequency offset in Hz.
     void update(float amSum, float fmSum)
     {
+        if (amSum == 0.0f) {
+            updateWithoutAm(amSum, fmSum);
+            return;
+        }
         const float envelope = amFollower.process(amSum < 0.0f ? -amSum : amSum);
         const float sign = amSum > 0.001f ? 0.9f : (amSum < -0.001f ? -0.9f : amSum);
         amBus = limitAm(amFilter.process(sign * envelope));
         fmBus = fmSum * 8000.0f;
     }
+
+    // What the render loop does for `samples` samples in which no voice sounds: updates with
+    // both sums 0 while the buses are not resting. Bit for bit the same, but once the follower
+    // stands still, at a cost that does not grow with `samples`.
+    void settle(int samples);
 
     // A voice's output is scaled by 1 + amInput. Voices that send to and receive from the AM
     // bus form a loop whose gain grows with their sum; unbounded, it runs away to infinity and
@@ -46,8 +60,32 @@ public:
     static float limitAm(float x) { return x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : x); }
 
 private:
+    static constexpr float kFollowerFloor = 1.0e-6f;
+
+    // An AM sum of 0 is its own sign.
+    void updateWithoutAm(float amSum, float fmSum)
+    {
+        const float x = amSum * silentEnvelope();
+        amBus = limitAm(isPlusZero(x) ? amFilter.processSilence(1) : amFilter.process(x));
+        fmBus = fmSum * 8000.0f;
+    }
+    static bool isPlusZero(float x)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits == 0;
+    }
+    // The follower's output for input 0. After an AM signal it falls to a state that its
+    // steps round back to; standing there, it is not stepped again.
+    float silentEnvelope() { return followerStill() ? stillEnvelope : stepSilentFollower(); }
+    float stepSilentFollower();
+    bool followerStill() const { return amFollower.getState() == stillState; }
+
     bmsp_filter_rbj_low_pass amFilter;
     bmsp_smoother_lag_processor amFollower;
+    // A follower state that input 0 leaves as it is (a finite number), and its output.
+    float stillState = std::numeric_limits<float>::quiet_NaN();
+    float stillEnvelope = 0.0f;
     Relaxed<float> amBus{0.0f};
     Relaxed<float> fmBus{0.0f};
 };

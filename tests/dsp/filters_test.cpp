@@ -1,7 +1,8 @@
-// RBJ low-pass and Butterworth band sections: coefficients, gains, bypass, denormal flush.
+// RBJ low-pass and Butterworth band sections: coefficients, gains, bypass, denormal flush, silent runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dsp/BandSection.h"
@@ -135,4 +136,51 @@ TEST(BandSection, DenormalInputIsStoredAsZero) {
     section.setLowPass(1000.0f);
     section.process(1e-40f);
     EXPECT_EQ(section.x1, 0.0f);
+}
+
+// processSilence(n) against n steps of process(0.0f), through fresh filters, silences after a
+// signal (odd and even, short and long enough to settle into the offset's two-step cycle), a
+// cutoff change after settling and a signal breaking into the silence. After each part the
+// states must match bit for bit; at the end, so must the outputs that follow (tiny, so that the
+// offset's sign shows in them).
+TEST(BmspFilterRbj, SilentRunsKeepTheBitsOfSilentSteps) {
+    struct Part {
+        int signal;   // samples of a sine
+        int silence;  // then samples of +0
+        float hz;     // then a new cutoff, if not 0
+    };
+    const std::vector<std::vector<Part>> scripts = {
+        {{0, 1, 0.0f}, {0, 2, 0.0f}, {0, 1000, 0.0f}},
+        {{500, 1, 0.0f}, {0, 10001, 0.0f}, {0, 10000, 0.0f}, {0, 3, 0.0f}},
+        {{500, 3000, 3000.0f}, {0, 5001, 0.0f}, {0, 7, 0.0f}},
+        {{500, 3000, 0.0f}, {3, 7, 0.0f}, {1, 4000, 0.0f}, {0, 1, 0.0f}},
+    };
+    for (size_t script = 0; script < scripts.size(); ++script) {
+        bmsp_filter_rbj_low_pass fast, stepped;
+        fast.setFrequency(10000.0f);
+        stepped.setFrequency(10000.0f);
+        int n = 0;
+        for (const Part& part : scripts[script]) {
+            for (int i = 0; i < part.signal; ++i, ++n) {
+                const float x = 0.5f * static_cast<float>(std::sin(0.05 * n));
+                fast.process(x);
+                stepped.process(x);
+            }
+            float steppedOut = 0.0f;
+            for (int i = 0; i < part.silence; ++i) steppedOut = stepped.process(0.0f);
+            const float fastOut = part.silence > 0 ? fast.processSilence(part.silence) : 0.0f;
+            const auto a = fast.getState();
+            const auto b = stepped.getState();
+            const float fa[] = {fastOut, a.x1, a.x2, a.y1, a.y2}, fb[] = {steppedOut, b.x1, b.x2, b.y1, b.y2};
+            ASSERT_EQ(std::memcmp(fa, fb, sizeof fa), 0) << "script " << script << " after " << part.silence;
+            if (part.hz > 0.0f) {
+                fast.setFrequency(part.hz);
+                stepped.setFrequency(part.hz);
+            }
+        }
+        for (int i = 0; i < 50; ++i) {
+            const float fa = fast.process(0.0f), fb = stepped.process(0.0f);
+            ASSERT_EQ(std::memcmp(&fa, &fb, sizeof fa), 0) << "script " << script << ", sample " << i;
+        }
+    }
 }
