@@ -118,7 +118,7 @@ void upperColumnsOf(const __m128 (&rows)[4], __m128& left, __m128& right)
 }
 
 // Lanes 0 and 1 from `low`, 2 and 3 from `high`.
-__m128 joined(__m128 low, __m128 high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 2, 1, 0)); }
+__m128 joinedLanes(__m128 low, __m128 high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 2, 1, 0)); }
 
 // One side's share of a run: what it sends, where its return goes, where its line is written
 // and read (the newer read one sample after the older), and the read's weights.
@@ -188,23 +188,28 @@ public:
         __m128 in[4];
         for (int k = 0; k < 4; ++k)
             in[k] = _mm_movelh_ps(high[k], low[k]);
+        const Outputs before = outputs();
         if (highCount == 4 && lowCount == 4) {
             for (int k = 0; k < 4; ++k)
                 out[k] = bands.feedBack(in[k]);
-            return;
+        } else if (lowCount == 0 || highCount == 0) {
+            // The run's first group or what follows its last: one pair of sections idles.
+            const int steps = std::max(highCount, lowCount);
+            for (int k = 0; k < 4; ++k)
+                out[k] = k < steps ? bands.feedBack(in[k]) : _mm_setzero_ps();
+            keep(lowCount == 0 ? joined(outputs(), before) : joined(before, outputs()));
+        } else {
+            // The last group, shorter than the one before it.
+            Outputs highState = before, lowState = before;
+            for (int k = 0; k < 4; ++k) {
+                out[k] = bands.feedBack(in[k]);
+                if (k + 1 == highCount)
+                    highState = outputs();
+                if (k + 1 == lowCount)
+                    lowState = outputs();
+            }
+            keep(joined(highState, lowState));
         }
-        const int steps = std::max(highCount, lowCount);
-        Outputs highState = outputs(), lowState = outputs();
-        for (int k = 0; k < 4; ++k) {
-            out[k] = k < steps ? bands.feedBack(in[k]) : _mm_setzero_ps();
-            if (k + 1 == highCount)
-                highState = outputs();
-            if (k + 1 == lowCount)
-                lowState = outputs();
-        }
-        bands.y = joined(highState.y, lowState.y);
-        bands.y1 = joined(highState.y1, lowState.y1);
-        bands.y2 = joined(highState.y2, lowState.y2);
     }
     void store(FxState& fx) const
     {
@@ -216,6 +221,17 @@ private:
         __m128 y, y1, y2;
     };
     Outputs outputs() const { return {bands.y, bands.y1, bands.y2}; }
+    void keep(const Outputs& o)
+    {
+        bands.y = o.y;
+        bands.y1 = o.y1;
+        bands.y2 = o.y2;
+    }
+    // The high-pass lanes of one, the low-pass lanes of the other.
+    static Outputs joined(const Outputs& high, const Outputs& low)
+    {
+        return {::joinedLanes(high.y, low.y), ::joinedLanes(high.y1, low.y1), ::joinedLanes(high.y2, low.y2)};
+    }
 
     BandSectionLanes bands;
 };
