@@ -220,6 +220,7 @@ private:
     static constexpr int kLaneGroups = (kVoices + kLanes - 1) / kLanes;
     // The voices' oscillators during a block.
     ostin_voice_lanes voiceLanes[kLaneGroups];
+    bool lanesLoaded = false;
     // All seven in one group of eight lanes where the processor has AVX2.
     bool wideLanes = false;
     // What the voices work out ahead for the sub-block (ostin_voice::prepare), by sample, group

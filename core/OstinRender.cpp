@@ -12,10 +12,6 @@ using namespace ostin;
 void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
 {
     applyVoiceSettings();
-    // Within a block only the render loop moves the voices' oscillators (triggers restart
-    // envelopes only), so they stay in lanes from here to the end of the block.
-    voiceLanes[0].load(voices, kLanes);
-    voiceLanes[1].load(voices + kLanes, kVoices - kLanes);
     const int32_t rate = truncateClamped(parameters->getEngineValue(kClockRate), 1, 4, 2);
     const float filterFrequency = parameters->getEngineValue(kFilterFrequency);
     const float filterWidth = parameters->getEngineValue(kFilterWidth);
@@ -32,8 +28,10 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
     if (sampleFrames > 0)
         for (int k = 0; k < kVoices; ++k)
             std::memcpy(outputs[2 * k + 3], outputs[2 * k + 2], sizeof(float) * static_cast<size_t>(sampleFrames));
-    for (ostin_voice_lanes& lanes : voiceLanes)
-        lanes.store();
+    if (lanesLoaded)
+        for (ostin_voice_lanes& lanes : voiceLanes)
+            lanes.store();
+    lanesLoaded = false;
     clock.finishBlock();
 }
 
@@ -253,6 +251,13 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
     if (soundingVoices == 0) {
         renderSilentVoices(count);
         return;
+    }
+    // Within a block only this loop moves the voices' oscillators (triggers restart envelopes
+    // only), so once in lanes they stay there to the end of the block.
+    if (!lanesLoaded) {
+        voiceLanes[0].load(voices, kLanes);
+        voiceLanes[1].load(voices + kLanes, kVoices - kLanes);
+        lanesLoaded = true;
     }
     loadLaneMix();
 #if OSTIN_WIDE_LANES
