@@ -228,6 +228,18 @@ void BM_RbjLowPassProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_RbjLowPassProcess);
 
+// Sixteen silent samples at once, after a signal, as the AM bus's filter gets them while no
+// voice sounds: once settled into the two states its anti-denormal offset swaps, the cost of
+// a run no longer grows with its length.
+void BM_RbjLowPassSilence(benchmark::State& state) {
+    bmsp_filter_rbj_low_pass filter;
+    filter.setFrequency(10000.0f);
+    for (int n = 0; n < 1000; ++n) filter.process((n & 32) ? 0.5f : -0.5f);
+    for (auto _ : state) benchmark::DoNotOptimize(filter.processSilence(16));
+    state.SetItemsProcessed(state.iterations() * 16);
+}
+BENCHMARK(BM_RbjLowPassSilence);
+
 void BM_BandSectionPair(benchmark::State& state) {
     BandSection high, low;
     high.setHighPass(300.0f);
