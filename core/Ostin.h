@@ -113,7 +113,7 @@ private:
     bool runSequencer(int32_t start, int32_t end);
     bool clockTick(int32_t j, int sample);
     void prepareVoices(int32_t count);
-    void prepareVoice(int i, uint32_t triggers, int32_t count);
+    uint32_t prepareVoice(int i, uint32_t triggers, int32_t count);
     void loadLaneMix();
     void renderVoices(float** outputs, int32_t start, int32_t count);
     void renderSilentVoices(int32_t count);

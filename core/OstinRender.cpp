@@ -163,18 +163,34 @@ bool Ostin::clockTick(int32_t j, int sample)
 
 void Ostin::prepareVoices(int32_t count)
 {
-    for (unsigned* sounding : ahead.sounding)
-        std::fill(sounding, sounding + count, 0u);
+    uint32_t samplesSounding[kLaneGroups * kLanes] = {};  // per voice, bit k: sample k
     for (int i = 0; i < kVoices; ++i) {
         const uint32_t triggers = clockTriggers[i];
         clockTriggers[i] = 0;
         if ((soundingVoices >> i & 1u) != 0) {
-            prepareVoice(i, triggers, count);
+            samplesSounding[i] = prepareVoice(i, triggers, count);
             continue;
         }
         // Triggered but not rendered in this sub-block: nothing advances.
         for (uint32_t t = triggers; t != 0; t &= t - 1)
             voices[i].trigger(1.0f);
+    }
+    const uint32_t whole = (1u << count) - 1u;
+    for (int g = 0; g < kLaneGroups; ++g) {
+        const uint32_t* voice = samplesSounding + g * kLanes;
+        unsigned throughout = 0;
+        for (int lane = 0; lane < kLanes; ++lane)
+            throughout |= (voice[lane] == whole ? 1u : 0u) << lane;
+        unsigned* sounding = ahead.sounding[g];
+        if (throughout == (soundingVoices >> (g * kLanes) & ((1u << kLanes) - 1u))) {
+            std::fill(sounding, sounding + count, throughout);
+            continue;
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            sounding[k] = 0;
+            for (int lane = 0; lane < kLanes; ++lane)
+                sounding[k] |= (voice[lane] >> k & 1u) << lane;
+        }
     }
     for (unsigned groups = groupsSounding(); groups != 0; groups &= groups - 1)
         runsIntoLanes(__builtin_ctz(groups));
@@ -211,22 +227,22 @@ void Ostin::runsIntoLanes(int g)
     transpose(level, ahead.level);
 }
 
-// Runs of samples between the clock's triggers, each started by its trigger.
-void Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
+// Runs of samples between the clock's triggers, each started by its trigger; returns the
+// samples at which the voice sounds (bit k: sample k).
+uint32_t Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
 {
     VoiceRun& run = voiceRuns[i];
-    unsigned* sounding = ahead.sounding[i / kLanes];
-    const unsigned lane = 1u << (i % kLanes);
+    uint32_t sounding = 0;
     for (int32_t from = 0; from < count;) {
         if ((triggers >> from & 1u) != 0)
             voices[i].trigger(1.0f);
         const uint32_t later = triggers >> from >> 1;
         const int32_t to = later != 0 ? std::min(count, from + 1 + __builtin_ctz(later)) : count;
         const int made = voices[i].prepare(run.amplitude + from, run.pitchHz + from, run.level + from, to - from);
-        for (int k = from; k < from + made; ++k)
-            sounding[k] |= lane;
+        sounding |= ((1u << made) - 1u) << from;
         from = to;
     }
+    return sounding;
 }
 
 void Ostin::loadLaneMix()
