@@ -316,8 +316,7 @@ void Ostin::renderSilentVoices(int32_t count)
     std::fill(mixRight, mixRight + count, 0.0f);
     std::fill(sendLeft, sendLeft + count, 0.0f);
     std::fill(sendRight, sendRight + count, 0.0f);
-    for (int32_t k = 0; k < count && !modulation.isResting(); ++k)
-        modulation.update(0.0f, 0.0f);
+    modulation.settle(count);
 }
 
 // Sample k of one group of voices: their outputs, and their (AM, FM, left, right) rows added
