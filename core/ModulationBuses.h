@@ -22,11 +22,13 @@ public:
         fmBus = 0.0f;
     }
 
-    // No FM and the AM envelope down to its floor: the AM bus is then only the AM filter's
-    // anti-denormal ripple, far below anything that changes a voice's output (1 + amInput
-    // rounds to 1), and updating it can wait for a signal. The follower's floor is reached
-    // only before any AM: after it, the follower stops a little above (its steps round back
-    // to the same state), and the buses keep updating.
+    // No FM and the AM envelope down to its floor, which the follower reaches only before any
+    // AM: the AM bus is then only the AM filter's anti-denormal ripple, far below anything that
+    // changes a voice's output (1 + amInput rounds to 1), and updating it can wait for a signal.
+    // After AM the follower stops a little above its floor (its steps round back to the same
+    // state) and the ripple swaps the filter between two states; skipping updates there would
+    // leave it in the wrong one of them for the next AM signal, so the buses keep updating,
+    // which update() and settle() make cheap.
     bool isResting() const
     {
         return fmBus == 0.0f && amFollower.value() < kFollowerFloor && std::fabs(amBus) < 1.0e-9f;
