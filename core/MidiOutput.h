@@ -30,6 +30,10 @@ public:
         ++now;
     }
 
+    // countDown for `samples` samples in which no note can end.
+    bool hasPendingNotes() const { return pending != 0; }
+    void skip(int32_t samples) { now += samples; }
+
     // Samples until the voice's note-off, counting this one; 0 when none is pending.
     int32_t getCountdown(int voice) const
     {

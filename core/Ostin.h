@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -211,6 +212,8 @@ private:
         float fxSend = 0.0f;
     };
     VoiceMix mixNow[kVoices];
+    // The targets last given to the level, master and FX smoothers (NaN: none yet).
+    float appliedTargets[kVoices + 2] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
     uint32_t soundingVoices = 0;  // bit i: voice i renders in this sub-block
     // The sequencer runs through a sub-block before the voices render it; they take its
     // triggers at their samples. Bit k: the clock triggers the voice before sample k.

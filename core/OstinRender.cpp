@@ -68,14 +68,18 @@ float Ostin::delayTimeMs(int32_t index, bool synced) const
 void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
     fx.updateSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-    for (int i = 0; i < kVoices; ++i) {
-        levelSmoothers[i].setTarget(levelTarget[i]);
-        levelSmoothers[i].step();
-    }
-    masterSmoother.setTarget(masterTarget);
-    masterSmoother.step();
-    fxSmoother.setTarget(fxTarget);
-    fxSmoother.step();
+    // A target the smoother already has needs no setting again.
+    const auto stepTowards = [](bmsp_smoother_lag_processor& smoother, float& applied, float target) {
+        if (target != applied) {
+            smoother.setTarget(target);
+            applied = target;
+        }
+        smoother.step();
+    };
+    for (int i = 0; i < kVoices; ++i)
+        stepTowards(levelSmoothers[i], appliedTargets[i], levelTarget[i]);
+    stepTowards(masterSmoother, appliedTargets[kVoices], masterTarget);
+    stepTowards(fxSmoother, appliedTargets[kVoices + 1], fxTarget);
     for (int i = 0; i < kVoices; ++i) {
         VoiceMix& mix = mixNow[i];
         const float level = levelSmoothers[i].value();
@@ -125,6 +129,13 @@ void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
 // true when the clock triggered a voice.
 bool Ostin::runSequencer(int32_t start, int32_t end)
 {
+    // A clock that cannot tick and no note to end: only the positions move.
+    if (clock.isStill() && !midiOut.hasPendingNotes()) {
+        for (int32_t j = start; j < end; ++j)
+            clock.advance();
+        midiOut.skip(end - start);
+        return false;
+    }
     bool triggered = false;
     for (int32_t j = start; j < end; ++j) {
         if (clock.step())

@@ -46,6 +46,8 @@ public:
     }
     // Per sample, at its end.
     void advance() { position += increment; }
+    // No step can tick in this block.
+    bool isStill() const { return held || !isRunning(); }
     // After the last sample of the block.
     void finishBlock() { clockPosition = position; }
 
