@@ -109,7 +109,7 @@ private:
     void setupClock(int32_t rate);
     float delayTimeMs(int32_t index, bool synced) const;
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
-    void findSoundingVoices(float** outputs, int32_t start, int32_t count);
+    void findSoundingVoices();
     void renderSubBlock(float** outputs, int32_t start, int32_t end);
     bool runSequencer(int32_t start, int32_t end);
     bool clockTick(int32_t j, int sample);

@@ -19,10 +19,13 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
     const float leftMs = delayTimeMs(kLeftDelayTime, leftDelaySynced);
     const float rightMs = delayTimeMs(kRightDelayTime, rightDelaySynced);
 
+    // A voice's own output is written only where it renders; it is silent everywhere else.
+    for (int i = 0; i < kVoices && sampleFrames > 0; ++i)
+        std::memset(outputs[2 * i + 2], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
     for (int32_t start = 0; start < sampleFrames; start += kSubBlock) {
         const int32_t end = start + std::min(kSubBlock, sampleFrames - start);
         startSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-        findSoundingVoices(outputs, start, end - start);
+        findSoundingVoices();
         renderSubBlock(outputs, start, end);
     }
     if (sampleFrames > 0)
@@ -97,16 +100,13 @@ void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, fl
 }
 
 // A voice whose envelope has ended renders nothing and does not advance: it is left out of
-// the sample loop, and its own outputs are zeroed here for the whole sub-block.
-void Ostin::findSoundingVoices(float** outputs, int32_t start, int32_t count)
+// the sub-block's lanes.
+void Ostin::findSoundingVoices()
 {
     soundingVoices = 0;
-    for (int i = 0; i < kVoices; ++i) {
+    for (int i = 0; i < kVoices; ++i)
         if (mixNow[i].enabled && !voices[i].getAmpEnvelope().isDone())
             soundingVoices |= 1u << i;
-        else
-            std::memset(outputs[2 * i + 2] + start, 0, sizeof(float) * static_cast<size_t>(count));
-    }
 }
 
 void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
@@ -174,6 +174,13 @@ bool Ostin::clockTick(int32_t j, int sample)
 
 void Ostin::prepareVoices(int32_t count)
 {
+    if (soundingVoices == 0) {
+        // Triggered but not rendered in this sub-block: nothing advances.
+        for (uint32_t& triggers : clockTriggers)
+            for (; triggers != 0; triggers &= triggers - 1)
+                voices[&triggers - clockTriggers].trigger(1.0f);
+        return;
+    }
     uint32_t samplesSounding[kLaneGroups * kLanes] = {};  // per voice, bit k: sample k
     for (int i = 0; i < kVoices; ++i) {
         const uint32_t triggers = clockTriggers[i];
