@@ -39,16 +39,20 @@ public:
 
     // The voices' AM sum becomes a smoothed envelope with the sum's sign; the FM sum is a
     // frequency offset in Hz.
-    void update(float amSum, float fmSum)
+    // The buses' values, as the voices' inputs of the next sample.
+    struct Values {
+        float am;
+        float fm;
+    };
+    Values values() const { return {amBus, fmBus}; }
+    // Returns the new values, so that the render loop need not read them back.
+    Values update(float amSum, float fmSum)
     {
-        if (amSum == 0.0f) {
-            updateWithoutAm(amSum, fmSum);
-            return;
-        }
+        if (amSum == 0.0f)
+            return updateWithoutAm(amSum, fmSum);
         const float envelope = amFollower.process(amSum < 0.0f ? -amSum : amSum);
         const float sign = amSum > 0.001f ? 0.9f : (amSum < -0.001f ? -0.9f : amSum);
-        amBus = limitAm(amFilter.process(sign * envelope));
-        fmBus = fmSum * 8000.0f;
+        return publish(limitAm(amFilter.process(sign * envelope)), fmSum * 8000.0f);
     }
 
     // What the render loop does for `samples` samples in which no voice sounds: updates with
@@ -65,11 +69,16 @@ private:
     static constexpr float kFollowerFloor = 1.0e-6f;
 
     // An AM sum of 0 is its own sign.
-    void updateWithoutAm(float amSum, float fmSum)
+    Values updateWithoutAm(float amSum, float fmSum)
     {
         const float x = amSum * silentEnvelope();
-        amBus = limitAm(isPlusZero(x) ? amFilter.processSilence(1) : amFilter.process(x));
-        fmBus = fmSum * 8000.0f;
+        return publish(limitAm(isPlusZero(x) ? amFilter.processSilence(1) : amFilter.process(x)), fmSum * 8000.0f);
+    }
+    Values publish(float am, float fm)
+    {
+        amBus = am;
+        fmBus = fm;
+        return {am, fm};
     }
     static bool isPlusZero(float x)
     {

@@ -120,8 +120,10 @@ private:
     void renderSilentVoices(int32_t count);
     void renderLanes(int32_t count);
     void renderLanesWide(int32_t count);
-    // The end of sample k of the lanes: the mix and FX sums, and the buses for the next sample.
-    __attribute__((always_inline)) void finishLaneSample(int32_t k, bmsp_f4 sums, bmsp_f4 fxSums)
+    // The end of sample k of the lanes: the mix and FX sums, and the buses' values for the next
+    // sample (bus: this sample's).
+    __attribute__((always_inline)) ModulationBuses::Values finishLaneSample(int32_t k, bmsp_f4 sums, bmsp_f4 fxSums,
+                                                                            ModulationBuses::Values bus)
     {
         float sum[kLanes], fxSum[kLanes];
         bmsp_store(sum, sums);
@@ -131,7 +133,8 @@ private:
         sendLeft[k] = fxSum[2];
         sendRight[k] = fxSum[3];
         if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
-            modulation.update(sum[0], sum[1]);
+            return modulation.update(sum[0], sum[1]);
+        return bus;
     }
     void mixOutputs(float** outputs, int32_t start, int32_t count);
     static void sendToHost(void* context, VstEvents* events);
@@ -199,19 +202,7 @@ private:
     Relaxed<bool> rightDelaySynced{false};
     OstinEditorLink* editorLink = nullptr;
 
-    // The mixer settings of the current sub-block, read once at its start so that the
-    // per-sample loop works on plain values.
-    struct VoiceMix {
-        bool enabled = true;
-        float fmReceive = 0.0f;
-        float amReceive = 0.0f;
-        float fmSend = 0.0f;
-        float amSend = 0.0f;
-        float left = 0.0f;   // level x pan
-        float right = 0.0f;
-        float fxSend = 0.0f;
-    };
-    VoiceMix mixNow[kVoices];
+    uint32_t enabledNow = 0;  // bit i: voice i renders audio in this sub-block (not MIDI Only)
     // The targets last given to the level, master and FX smoothers (NaN: none yet).
     float appliedTargets[kVoices + 2] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
     uint32_t soundingVoices = 0;  // bit i: voice i renders in this sub-block

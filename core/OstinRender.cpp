@@ -83,18 +83,9 @@ void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, fl
         stepTowards(levelSmoothers[i], appliedTargets[i], levelTarget[i]);
     stepTowards(masterSmoother, appliedTargets[kVoices], masterTarget);
     stepTowards(fxSmoother, appliedTargets[kVoices + 1], fxTarget);
-    for (int i = 0; i < kVoices; ++i) {
-        VoiceMix& mix = mixNow[i];
-        const float level = levelSmoothers[i].value();
-        mix.enabled = audioEnabled[i];
-        mix.fmReceive = fmReceive[i];
-        mix.amReceive = amReceive[i];
-        mix.fmSend = fmSend[i];
-        mix.amSend = amSend[i];
-        mix.left = panLeft[i] * level;
-        mix.right = panRight[i] * level;
-        mix.fxSend = fxSend[i];
-    }
+    enabledNow = 0;
+    for (int i = 0; i < kVoices; ++i)
+        enabledNow |= (audioEnabled[i] ? 1u : 0u) << i;
     masterNow = masterSmoother.value();
     fxNow = fxSmoother.value();
 }
@@ -105,7 +96,7 @@ void Ostin::findSoundingVoices()
 {
     soundingVoices = 0;
     for (int i = 0; i < kVoices; ++i)
-        if (mixNow[i].enabled && !voices[i].getAmpEnvelope().isDone())
+        if ((enabledNow >> i & 1u) != 0 && !voices[i].getAmpEnvelope().isDone())
             soundingVoices |= 1u << i;
 }
 
@@ -158,7 +149,7 @@ bool Ostin::clockTick(int32_t j, int sample)
             continue;
         if (audioEnabled[i]) {
             clockTriggers[i] |= 1u << sample;
-            if (mixNow[i].enabled)
+            if ((enabledNow >> i & 1u) != 0)
                 soundingVoices |= 1u << i;
             triggered = true;
         }
@@ -263,13 +254,15 @@ uint32_t Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
     return sounding;
 }
 
+// The mixer settings of the sub-block in lanes: read once, while some voice sounds.
 void Ostin::loadLaneMix()
 {
     for (int g = 0; g < kLaneGroups; ++g) {
         float values[6][kLanes] = {};
         for (int k = 0; k < kLanes && g * kLanes + k < kVoices; ++k) {
-            const VoiceMix& mix = mixNow[g * kLanes + k];
-            const float row[6] = {mix.fmReceive, mix.amReceive, mix.amSend, mix.fmSend, mix.left, mix.right};
+            const int i = g * kLanes + k;
+            const float level = levelSmoothers[i].value();
+            const float row[6] = {fmReceive[i], amReceive[i], amSend[i], fmSend[i], panLeft[i] * level, panRight[i] * level};
             for (int v = 0; v < 6; ++v)
                 values[v][k] = row[v];
         }
@@ -277,7 +270,7 @@ void Ostin::loadLaneMix()
                       bmsp_load(values[3]), bmsp_load(values[4]), bmsp_load(values[5])};
     }
     for (int i = 0; i < kVoices; ++i)
-        fxSendRow[i] = bmsp_make(0.0f, 0.0f, mixNow[i].fxSend, mixNow[i].fxSend);
+        fxSendRow[i] = bmsp_make(0.0f, 0.0f, fxSend[i], fxSend[i]);
 }
 
 void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
@@ -370,14 +363,15 @@ void Ostin::renderLanes(int32_t count)
     for (int g = 0; g < kLaneGroups; ++g)
         for (int32_t k = 0; k < count; ++k)
             modulator[g][k] = lanes[g].modulator(ahead.sounding[g][k]);
+    ModulationBuses::Values bus = modulation.values();
     for (int32_t k = 0; k < count; ++k) {
-        const bmsp_f4 fmIn = bmsp_splat(modulation.fm());
-        const bmsp_f4 amIn = bmsp_splat(modulation.am());
+        const bmsp_f4 fmIn = bmsp_splat(bus.fm);
+        const bmsp_f4 amIn = bmsp_splat(bus.am);
         bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
         for (int g = 0; g < kLaneGroups; ++g)
             if ((groups >> g & 1u) != 0)
                 renderLaneGroup(g, lanes[g], modulator[g][k], k, fmIn, amIn, sums, fxSums);
-        finishLaneSample(k, sums, fxSums);
+        bus = finishLaneSample(k, sums, fxSums, bus);
     }
     voiceLanes[0] = lanes[0];
     voiceLanes[1] = lanes[1];

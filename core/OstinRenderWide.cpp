@@ -21,9 +21,10 @@ void Ostin::renderLanesWide(int32_t count)
     const LaneMix& b = laneMix[1];
     mix = {bmsp_join(a.fmReceive, b.fmReceive), bmsp_join(a.amReceive, b.amReceive), bmsp_join(a.amSend, b.amSend),
            bmsp_join(a.fmSend, b.fmSend),       bmsp_join(a.left, b.left),           bmsp_join(a.right, b.right)};
+    ModulationBuses::Values bus = modulation.values();
     for (int32_t k = 0; k < count; ++k) {
-        const bmsp_f8 fmIn = bmsp_splat_like(mix.fmReceive, modulation.fm());
-        const bmsp_f8 amIn = bmsp_splat_like(mix.amReceive, modulation.am());
+        const bmsp_f8 fmIn = bmsp_splat_like(mix.fmReceive, bus.fm);
+        const bmsp_f8 amIn = bmsp_splat_like(mix.amReceive, bus.am);
         const int at = laneAt(k, 0);
         const bmsp_f8 p = lanes.carrier(sounding[k], bmsp_load8(ahead.amplitude + at), bmsp_load8(ahead.pitchHz + at),
                                         bmsp_load8(ahead.level + at), modulator[k], mix.fmReceive * fmIn,
@@ -39,7 +40,7 @@ void Ostin::renderLanesWide(int32_t count)
             sums = sums + row;
             fxSums = fxSums + row * fxSendRow[v];
         }
-        finishLaneSample(k, sums, fxSums);
+        bus = finishLaneSample(k, sums, fxSums, bus);
     }
     lanes.split(voiceLanes[0], voiceLanes[1]);
 }
