@@ -2,6 +2,7 @@
 // the FX tail running, by block size.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,15 @@ public:
             render();
     }
     float sample() const { return buffers[0][0]; }
+    // A scene that runs away to NaN or infinity would be timed on meaningless arithmetic.
+    bool outputsFinite() const
+    {
+        for (const auto& b : buffers)
+            for (float x : b)
+                if (!std::isfinite(x))
+                    return false;
+        return true;
+    }
 
 private:
     std::unique_ptr<Ostin> effect;
@@ -61,12 +71,15 @@ void report(benchmark::State& state, int32_t frames)
                            benchmark::Counter::OneK::kIs1000);
 }
 
-void BM_WorstCase(benchmark::State& state)
+void worstCase(benchmark::State& state, bool wideLanes)
 {
     const auto frames = static_cast<int32_t>(state.range(0));
     EngineUnderTest engine(frames);
+    (*engine).useWideLanes(wideLanes);
     engine_setups::worstCase(*engine);
     engine.warmUp();
+    if (!engine.outputsFinite())
+        state.SkipWithError("the worst-case scene does not stay finite");
     for (auto _ : state) {
         engine.render();
         benchmark::DoNotOptimize(engine.sample());
@@ -74,20 +87,9 @@ void BM_WorstCase(benchmark::State& state)
     report(state, frames);
 }
 
-// The same on the four-lane loop that processors without AVX2 run.
-void BM_WorstCaseFourLanes(benchmark::State& state)
-{
-    const auto frames = static_cast<int32_t>(state.range(0));
-    EngineUnderTest engine(frames);
-    (*engine).useWideLanes(false);
-    engine_setups::worstCase(*engine);
-    engine.warmUp();
-    for (auto _ : state) {
-        engine.render();
-        benchmark::DoNotOptimize(engine.sample());
-    }
-    report(state, frames);
-}
+// Eight lanes where the processor has AVX2; then the four-lane loop that others run.
+void BM_WorstCase(benchmark::State& state) { worstCase(state, true); }
+void BM_WorstCaseFourLanes(benchmark::State& state) { worstCase(state, false); }
 
 void BM_NoVoiceSounding(benchmark::State& state)
 {
