@@ -115,11 +115,17 @@ private:
     bool clockTick(int32_t j, int sample);
     void prepareVoices(int32_t count);
     uint32_t prepareVoice(int i, uint32_t triggers, int32_t count);
+    // Which groups of lanes render the sub-block: bit g for voices 4g .. 4g + 3.
+    unsigned groupsSounding() const;
+    void runsIntoLanes(int g);
     void loadLaneMix();
     void renderVoices(float** outputs, int32_t start, int32_t count);
     void renderSilentVoices(int32_t count);
     void renderLanes(int32_t count);
+    void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn,
+                         bmsp_f4& sums, bmsp_f4& fxSums);
     void renderLanesWide(int32_t count);
+    void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
     // The end of sample k of the lanes: the mix and FX sums, and the buses' values for the next
     // sample (bus: this sample's).
     __attribute__((always_inline)) ModulationBuses::Values finishLaneSample(int32_t k, bmsp_f4 sums, bmsp_f4 fxSums,
@@ -234,17 +240,11 @@ private:
         float level[kSubBlock];
     };
     VoiceRun voiceRuns[kLaneGroups * kLanes] = {};
-    // Which groups render the sub-block: bit g for voices 4g .. 4g + 3.
-    unsigned groupsSounding() const;
-    void runsIntoLanes(int g);
-    void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
     // The mixer settings of a group's voices, by lane.
     struct LaneMix {
         bmsp_f4 fmReceive, amReceive, amSend, fmSend, left, right;
     };
     LaneMix laneMix[kLaneGroups] = {};
-    void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn,
-                         bmsp_f4& sums, bmsp_f4& fxSums);
     // Per voice (0, 0, FX send, FX send): picks its FX sends from its (AM, FM, left, right) row.
     bmsp_f4 fxSendRow[kVoices] = {};
     // The voices' outputs of the sub-block, by sample and voice.

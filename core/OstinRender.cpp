@@ -44,7 +44,8 @@ void Ostin::useWideLanes(bool wide)
     __builtin_cpu_init();
     wideLanes = wide && __builtin_cpu_supports("avx2");
 #else
-    wideLanes = wide && false;
+    (void)wide;
+    wideLanes = false;
 #endif
 }
 
@@ -165,13 +166,6 @@ bool Ostin::clockTick(int32_t j, int sample)
 
 void Ostin::prepareVoices(int32_t count)
 {
-    if (soundingVoices == 0) {
-        // Triggered but not rendered in this sub-block: nothing advances.
-        for (uint32_t& triggers : clockTriggers)
-            for (; triggers != 0; triggers &= triggers - 1)
-                voices[&triggers - clockTriggers].trigger(1.0f);
-        return;
-    }
     uint32_t samplesSounding[kLaneGroups * kLanes] = {};  // per voice, bit k: sample k
     for (int i = 0; i < kVoices; ++i) {
         const uint32_t triggers = clockTriggers[i];
@@ -184,6 +178,8 @@ void Ostin::prepareVoices(int32_t count)
         for (uint32_t t = triggers; t != 0; t &= t - 1)
             voices[i].trigger(1.0f);
     }
+    if (soundingVoices == 0)
+        return;
     const uint32_t whole = (1u << count) - 1u;
     for (int g = 0; g < kLaneGroups; ++g) {
         const uint32_t* voice = samplesSounding + g * kLanes;
@@ -330,10 +326,7 @@ void Ostin::renderSilentVoices(int32_t count)
     modulation.settle(count);
 }
 
-// Sample k of one group of voices: their outputs, and their (AM, FM, left, right) rows added
-// voice by voice into the sums, so that each sum adds in voice order as one voice at a time
-// would. Voices not sounding give +0, which adds exactly nothing (no sum is ever -0: it starts
-// at +0 and only -0 plus -0 gives -0).
+// Sample k of group g, its rows added into the sums.
 void Ostin::renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn,
                             bmsp_f4& sums, bmsp_f4& fxSums)
 {
