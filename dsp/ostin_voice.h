@@ -51,8 +51,9 @@ public:
         return shapeOutput(s, amplitude, amInput, shaper, level);
     }
 
-    // The voice's formulas, written once for one voice (F = float) and for four voices in lanes
-    // (F = bmsp_f4, ostin_voice_lanes): the same operations in the same order give the same bits.
+    // The voice's formulas, written once for one voice (F = float) and for four or eight voices
+    // in lanes (F = bmsp_f4 or bmsp_f8, ostin_voice_lane_steps): the same operations in the same
+    // order give the same bits.
     // The carrier's offset in Hz: the pitch sweep, the modulator's deviation (which follows the
     // amplitude envelope) and the external input.
     template <class F>
