@@ -16,7 +16,7 @@ Box local(const Box& b)
 }
 } // namespace
 
-PageArt::PageArt(const Typefaces& typefaces) : faces(typefaces), styles(typefaces) {}
+PageArt::PageArt(const Typefaces& typefaces) : styles(typefaces) {}
 
 std::unique_ptr<Canvas> PageArt::blankPage() const
 {

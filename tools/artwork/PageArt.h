@@ -18,6 +18,5 @@ private:
     void levelFrame(Canvas& page, const Box& windowBox) const;
     void column(Canvas& page, int centreX, const char* name) const;
 
-    const Typefaces& faces;
     ArtStyles styles;
 };

@@ -195,7 +195,7 @@ TEST_F(ProgramChunkTest, RestoredCountsOfTheCurrentProgramGiveWayToTheLiveCounts
 // The same program sounds the same whichever program was selected before it.
 TEST_F(ProgramChunkTest, ProgramSoundsTheSameWhateverCameBefore)
 {
-    auto renderAfter = [this](int previous) {
+    auto renderAfter = [](int previous) {
         TestHost fresh;
         EXPECT_TRUE(fresh.load(OSTIN_PLUGIN_PATH));
         fresh.open();
