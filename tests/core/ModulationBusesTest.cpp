@@ -5,17 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
+#include "tests/FloatBits.h"
 
 namespace {
-
-uint32_t bitsOf(float x)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // The update as written first, every sample stepped in full.
 class PlainBuses {

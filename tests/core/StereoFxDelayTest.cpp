@@ -5,18 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
+#include "tests/FloatBits.h"
 
 namespace {
-
-uint32_t bitsOf(float x)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // The FX as written for one side at a time, from the public parts: shaper, high-pass, low-pass,
 // delay line, each side feeding back into itself.

@@ -3,11 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "dsp/bmsp_eg_breakpoint_ar.h"
+#include "tests/FloatBits.h"
 
 namespace {
 
@@ -192,13 +192,6 @@ TEST(BmspEgBreakpoint, GeneralEnvelopeRunsThroughAddedBreakpoints) {
 }
 
 namespace {
-
-// Same bits, so that +0 and -0 count as different.
-uint32_t bitsOf(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 // Something done to both envelopes before sample `at`.
 struct Event {

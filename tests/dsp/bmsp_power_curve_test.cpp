@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "dsp/bmsp_eg_breakpoint_ar.h"
 #include "dsp/bmsp_power_curve.h"
+#include "tests/FloatBits.h"
 
 namespace {
 
@@ -79,16 +79,6 @@ TEST(BmspPowerCurve, LengthChangeMidwayFollowsTheNewLength) {
     curve.setLength(900);
     for (int n = 700; n <= 900; ++n) EXPECT_NEAR(curve.valueAt(n), std::pow(1.0 - n / 900.0, p), 1e-6) << n;
 }
-
-namespace {
-
-uint32_t bitsOf(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-} // namespace
 
 TEST(BmspPowerCurve, FillGivesWhatValueAtGives) {
     struct Case {

@@ -3,21 +3,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "dsp/ostin_voice_lanes.h"
+#include "tests/FloatBits.h"
 
 namespace {
 
 constexpr int kVoices = 4;
-
-uint32_t bitsOf(float x) {
-    uint32_t b = 0;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 // Strong FM, timbre and pitch sweeps, curved envelopes; voice 3 decays fast and ends.
 void configure(ostin_voice (&voices)[kVoices]) {

@@ -1,0 +1,12 @@
+// The bits of a float, for tests that compare results exactly (+0 and -0 differ here).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+inline uint32_t bitsOf(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
