@@ -1,5 +1,8 @@
 // The voices' lanes with AVX2: all seven voices in one group of eight lanes. This file alone is
-// compiled for AVX2, and it runs only where the processor has it (Ostin::wideLanes).
+// compiled for AVX2, and it runs only where the processor has it (Ostin::wideLanes). Whatever it
+// defines must be its own: an inline function of a shared header that the compiler kept out of
+// line here could be the copy the linker picks for the whole plug-in (`nm` on the object file
+// should list Ostin::renderLanesWide and nothing else that is global).
 #include "core/Ostin.h"
 #include "dsp/ostin_voice_lanes_wide.h"
 
