@@ -45,8 +45,9 @@ public:
         float fm;
     };
     Values values() const { return {amBus, fmBus}; }
-    // Returns the new values, so that the render loop need not read them back.
-    Values update(float amSum, float fmSum)
+    // Returns the new values, so that the render loop need not read them back. Always inlined:
+    // the render loop compiled for AVX2 calls it, and must not leave a copy of its own behind.
+    __attribute__((always_inline)) Values update(float amSum, float fmSum)
     {
         if (amSum == 0.0f)
             return updateWithoutAm(amSum, fmSum);
@@ -69,12 +70,12 @@ private:
     static constexpr float kFollowerFloor = 1.0e-6f;
 
     // An AM sum of 0 is its own sign.
-    Values updateWithoutAm(float amSum, float fmSum)
+    __attribute__((always_inline)) Values updateWithoutAm(float amSum, float fmSum)
     {
         const float x = amSum * silentEnvelope();
         return publish(limitAm(isPlusZero(x) ? amFilter.processSilence(1) : amFilter.process(x)), fmSum * 8000.0f);
     }
-    Values publish(float am, float fm)
+    __attribute__((always_inline)) Values publish(float am, float fm)
     {
         amBus = am;
         fmBus = fm;
