@@ -34,19 +34,16 @@ public:
         return fmBus == 0.0f && amFollower.value() < kFollowerFloor && std::fabs(amBus) < 1.0e-9f;
     }
 
-    float am() const { return amBus; }
-    float fm() const { return fmBus; }
-
-    // The voices' AM sum becomes a smoothed envelope with the sum's sign; the FM sum is a
-    // frequency offset in Hz.
     // The buses' values, as the voices' inputs of the next sample.
     struct Values {
         float am;
         float fm;
     };
     Values values() const { return {amBus, fmBus}; }
-    // Returns the new values, so that the render loop need not read them back. Always inlined:
-    // the render loop compiled for AVX2 calls it, and must not leave a copy of its own behind.
+    // The voices' AM sum becomes a smoothed envelope with the sum's sign; the FM sum is a
+    // frequency offset in Hz. Returns the new values, so that the render loop need not read
+    // them back. Always inlined: the render loop compiled for AVX2 calls it, and must not leave
+    // a copy of its own behind.
     __attribute__((always_inline)) Values update(float amSum, float fmSum)
     {
         if (amSum == 0.0f)

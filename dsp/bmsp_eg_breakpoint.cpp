@@ -133,25 +133,24 @@ int bmsp_eg_breakpoint::processRunAcross(float* out, int samples) {
     return written;
 }
 
-void bmsp_eg_breakpoint::finishCurvedSegment() {
+bool bmsp_eg_breakpoint::enterNextSegment() {
     startLevel = breakpoints[stage].level;
     if (++stage >= count) {
         stage = -1;
-        return;
+        return false;
     }
     segmentLength = breakpoints[stage].samples;
-    delta = breakpoints[stage].level - breakpoints[stage - 1].level;
     counter = 0;
+    return true;
+}
+
+void bmsp_eg_breakpoint::finishCurvedSegment() {
+    if (!enterNextSegment()) return;
+    delta = breakpoints[stage].level - breakpoints[stage - 1].level;
     beginCurve(breakpoints[stage - 1].curve);
 }
 
 void bmsp_eg_breakpoint::finishLinearSegment() {
-    startLevel = breakpoints[stage].level;
-    if (++stage >= count) {
-        stage = -1;
-        return;
-    }
-    segmentLength = breakpoints[stage].samples;
-    counter = 0;
+    if (!enterNextSegment()) return;
     shape = (breakpoints[stage].level - breakpoints[stage - 1].level) / segmentLength;
 }

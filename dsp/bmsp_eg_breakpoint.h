@@ -95,6 +95,8 @@ private:
     bool isIndex(int i) const { return i >= 0 && i < count; }
     // processRun() for a run that finishes a segment, or none at all.
     int processRunAcross(float* out, int samples);
+    // The segment after this one, or done (false) past the last breakpoint.
+    bool enterNextSegment();
     void finishCurvedSegment();
     void finishLinearSegment();
     // Shapes the running segment from the curve value cv stored on its first breakpoint.

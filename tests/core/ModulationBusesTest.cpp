@@ -77,8 +77,8 @@ const Stretch kScript[] = {
 
 void expectSame(const ModulationBuses& buses, const PlainBuses& plain, int sample)
 {
-    ASSERT_EQ(bitsOf(buses.am()), bitsOf(plain.am)) << "sample " << sample;
-    ASSERT_EQ(bitsOf(buses.fm()), bitsOf(plain.fm)) << "sample " << sample;
+    ASSERT_EQ(bitsOf(buses.values().am), bitsOf(plain.am)) << "sample " << sample;
+    ASSERT_EQ(bitsOf(buses.values().fm), bitsOf(plain.fm)) << "sample " << sample;
     ASSERT_EQ(buses.isResting(), plain.isResting()) << "sample " << sample;
 }
 

@@ -1,5 +1,6 @@
 // Ordering, learning and un-learning of controller assignments, and lock-free reading during edits.
 #include "params/MidiAssignmentTable.h"
+#include "tests/params/AssignmentPairs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@ std::vector<int> parametersOf(const MidiAssignmentTable& table, int controller)
     for (const MidiAssignment& a : table.parametersOf(controller))
         parameters.push_back(a.parameter);
     return parameters;
-}
-
-using Pairs = std::vector<std::pair<int, int>>; // (controller, parameter)
-
-Pairs pairsOf(const MidiAssignmentTable& table)
-{
-    Pairs pairs;
-    for (const MidiAssignment& a : table.entries())
-        pairs.emplace_back(a.controller, a.parameter);
-    return pairs;
 }
 
 TEST(MidiAssignmentTable, ControllersAscendParametersInAssignmentOrder)

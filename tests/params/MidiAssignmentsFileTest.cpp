@@ -1,6 +1,7 @@
 // The assignments file and the settings folder, with real files in a temporary configuration folder.
 #include "params/MidiAssignmentsFile.h"
 #include "platform/os/SettingsFolder.h"
+#include "tests/params/AssignmentPairs.h"
 
 #include <gtest/gtest.h>
 
@@ -61,16 +62,6 @@ public:
 private:
     fs::path path_;
 };
-
-using Pairs = std::vector<std::pair<int, int>>; // (controller, parameter)
-
-Pairs pairsOf(const MidiAssignmentTable& table)
-{
-    Pairs pairs;
-    for (const MidiAssignment& a : table.entries())
-        pairs.emplace_back(a.controller, a.parameter);
-    return pairs;
-}
 
 class MidiAssignmentsFile : public ::testing::Test
 {
