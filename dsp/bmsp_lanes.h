@@ -1,16 +1,13 @@
-// Four floats (and four ints) worked on together: SSE2 where the target has it, plain loops elsewhere.
+// Four floats (and four ints) worked on together with SSE2.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define BMSP_LANES_SSE2 1
 #include <emmintrin.h>
-#endif
 
-// Every operation is the IEEE single-precision operation lane by lane, so a computation written
-// once over float and over bmsp_f4 gives the same bits in each lane.
-#if BMSP_LANES_SSE2
+// SSE2 is the baseline of every build (the 32-bit one compiles with -msse2). Every operation is
+// the IEEE single-precision operation lane by lane, so a computation written once over float and
+// over bmsp_f4 gives the same bits in each lane.
 
 struct bmsp_f4 {
     __m128 v;
@@ -87,113 +84,14 @@ inline void bmsp_gather_pairs(const float* const* tables, bmsp_i4 index, bmsp_f4
 {
     alignas(16) uint32_t i[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(i), index.v);
-    const auto pair = [&](int k) { return reinterpret_cast<const __m64*>(tables[k] + i[k]); };
-    const __m128 low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(0)), pair(1));
-    const __m128 high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(2)), pair(3));
+    const __m64* pair[4];
+    for (int k = 0; k < 4; ++k)
+        pair[k] = reinterpret_cast<const __m64*>(tables[k] + i[k]);
+    const __m128 low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair[0]), pair[1]);
+    const __m128 high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair[2]), pair[3]);
     here.v = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
     next.v = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
 }
-
-#else
-
-struct bmsp_f4 {
-    float v[4];
-};
-struct bmsp_i4 {
-    int32_t v[4];
-};
-struct bmsp_m4 {
-    bool v[4];
-};
-
-inline bmsp_f4 bmsp_splat(float x) { return {{x, x, x, x}}; }
-inline bmsp_f4 bmsp_make(float a, float b, float c, float d) { return {{a, b, c, d}}; }
-inline bmsp_f4 bmsp_load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
-inline void bmsp_store(float* p, bmsp_f4 a) { for (int k = 0; k < 4; ++k) p[k] = a.v[k]; }
-inline bmsp_i4 bmsp_load(const int32_t* p) { return {{p[0], p[1], p[2], p[3]}}; }
-inline void bmsp_store(int32_t* p, bmsp_i4 a) { for (int k = 0; k < 4; ++k) p[k] = a.v[k]; }
-inline bmsp_f4 operator+(bmsp_f4 a, bmsp_f4 b) { for (int k = 0; k < 4; ++k) a.v[k] += b.v[k]; return a; }
-inline bmsp_f4 operator-(bmsp_f4 a, bmsp_f4 b) { for (int k = 0; k < 4; ++k) a.v[k] -= b.v[k]; return a; }
-inline bmsp_f4 operator*(bmsp_f4 a, bmsp_f4 b) { for (int k = 0; k < 4; ++k) a.v[k] *= b.v[k]; return a; }
-inline bmsp_i4 operator+(bmsp_i4 a, int b) { for (int k = 0; k < 4; ++k) a.v[k] += b; return a; }
-inline bmsp_i4 operator&(bmsp_i4 a, bmsp_i4 b) { for (int k = 0; k < 4; ++k) a.v[k] &= b.v[k]; return a; }
-inline bmsp_i4 bmsp_truncate(bmsp_f4 a)
-{
-    bmsp_i4 r;
-    for (int k = 0; k < 4; ++k) r.v[k] = static_cast<int32_t>(a.v[k]);
-    return r;
-}
-inline bmsp_f4 bmsp_to_float(bmsp_i4 a)
-{
-    bmsp_f4 r;
-    for (int k = 0; k < 4; ++k) r.v[k] = static_cast<float>(a.v[k]);
-    return r;
-}
-inline bmsp_m4 bmsp_inside(bmsp_f4 a, bmsp_f4 limit)
-{
-    bmsp_m4 r;
-    for (int k = 0; k < 4; ++k) r.v[k] = a.v[k] >= 0.0f && a.v[k] < limit.v[k];
-    return r;
-}
-inline bmsp_m4 bmsp_below(bmsp_f4 a, float limit)
-{
-    bmsp_m4 r;
-    for (int k = 0; k < 4; ++k) r.v[k] = a.v[k] < limit && -a.v[k] < limit;
-    return r;
-}
-inline bmsp_f4 bmsp_select(bmsp_m4 c, bmsp_f4 a, bmsp_f4 b)
-{
-    for (int k = 0; k < 4; ++k)
-        if (!c.v[k]) a.v[k] = b.v[k];
-    return a;
-}
-inline bmsp_m4 bmsp_lanes_of(unsigned bits)
-{
-    bmsp_m4 r;
-    for (int k = 0; k < 4; ++k) r.v[k] = (bits >> k & 1u) != 0;
-    return r;
-}
-inline bmsp_m4 bmsp_nonzero(bmsp_f4 a)
-{
-    bmsp_m4 r;
-    for (int k = 0; k < 4; ++k) r.v[k] = a.v[k] != 0.0f;
-    return r;
-}
-inline bmsp_m4 operator&(bmsp_m4 a, bmsp_m4 b)
-{
-    for (int k = 0; k < 4; ++k) a.v[k] = a.v[k] && b.v[k];
-    return a;
-}
-inline bool bmsp_all(bmsp_m4 c) { return c.v[0] && c.v[1] && c.v[2] && c.v[3]; }
-inline bmsp_f4 bmsp_keep(bmsp_m4 c, bmsp_f4 a)
-{
-    for (int k = 0; k < 4; ++k)
-        if (!c.v[k]) a.v[k] = 0.0f;
-    return a;
-}
-inline void bmsp_transpose(bmsp_f4& r0, bmsp_f4& r1, bmsp_f4& r2, bmsp_f4& r3)
-{
-    bmsp_f4* rows[4] = {&r0, &r1, &r2, &r3};
-    for (int r = 0; r < 4; ++r)
-        for (int k = r + 1; k < 4; ++k) {
-            const float t = rows[r]->v[k];
-            rows[r]->v[k] = rows[k]->v[r];
-            rows[k]->v[r] = t;
-        }
-}
-inline bmsp_f4 bmsp_gather(const float* const* tables, bmsp_i4 index)
-{
-    return {{tables[0][index.v[0]], tables[1][index.v[1]], tables[2][index.v[2]], tables[3][index.v[3]]}};
-}
-inline void bmsp_gather_pairs(const float* const* tables, bmsp_i4 index, bmsp_f4& here, bmsp_f4& next)
-{
-    for (int k = 0; k < 4; ++k) {
-        here.v[k] = tables[k][index.v[k]];
-        next.v[k] = tables[k][index.v[k] + 1];
-    }
-}
-
-#endif
 
 // A condition true in lane k where bit k of bits is set, for the lane type of the first argument.
 inline bmsp_m4 bmsp_lanes_like(bmsp_f4, unsigned bits) { return bmsp_lanes_of(bits); }
