@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <xmmintrin.h>
 
 #include "core/Relaxed.h"
 #include "dsp/bmsp_filter_rbj_low_pass.h"
@@ -48,7 +49,7 @@ public:
     {
         if (amSum == 0.0f)
             return updateWithoutAm(amSum, fmSum);
-        const float envelope = amFollower.process(amSum < 0.0f ? -amSum : amSum);
+        const float envelope = amFollower.process(std::fabs(amSum));
         const float sign = amSum > 0.001f ? 0.9f : (amSum < -0.001f ? -0.9f : amSum);
         return publish(limitAm(amFilter.process(sign * envelope)), fmSum * 8000.0f);
     }
@@ -61,7 +62,13 @@ public:
     // A voice's output is scaled by 1 + amInput. Voices that send to and receive from the AM
     // bus form a loop whose gain grows with their sum; unbounded, it runs away to infinity and
     // leaves every output NaN. Held to -1 .. 1, a receiving voice is at most silenced or doubled.
-    static float limitAm(float x) { return x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : x); }
+    // The processor's max and min need no branch, which the bus's swings would mispredict (the
+    // compiler branches for std::min and std::max); the operand order lets NaN pass.
+    static float limitAm(float x)
+    {
+        const __m128 above = _mm_max_ss(_mm_set_ss(-1.0f), _mm_set_ss(x));
+        return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(1.0f), above));
+    }
 
 private:
     static constexpr float kFollowerFloor = 1.0e-6f;

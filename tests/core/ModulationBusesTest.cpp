@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include "tests/FloatBits.h"
 
@@ -23,9 +24,10 @@ public:
     {
         const float envelope = follower.process(amSum < 0.0f ? -amSum : amSum);
         const float sign = amSum > 0.001f ? 0.9f : (amSum < -0.001f ? -0.9f : amSum);
-        am = ModulationBuses::limitAm(filter.process(sign * envelope));
+        am = limit(filter.process(sign * envelope));
         fm = fmSum * 8000.0f;
     }
+    static float limit(float x) { return x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : x); }
     bool isResting() const { return fm == 0.0f && follower.value() < 1.0e-6f && std::fabs(am) < 1.0e-9f; }
 
     float am = 0.0f;
@@ -97,6 +99,19 @@ TEST(ModulationBusesTest, UpdatesKeepTheBitsOfThePlainUpdate)
             plain.update(amSum, fmSum);
             expectSame(buses, plain, n);
         }
+}
+
+// The AM bus's limit, bit for bit the plain comparisons: signed zeros, both edges and their
+// neighbours, infinities and NaN (which passes, as a NaN).
+TEST(ModulationBusesTest, LimitIsThePlainComparisons)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, std::nextafter(1.0f, 2.0f),
+                           std::nextafter(1.0f, 0.0f), std::nextafter(-1.0f, -2.0f), std::nextafter(-1.0f, 0.0f),
+                           3.0e38f, -3.0e38f, inf, -inf, 1.0e-40f};
+    for (float x : cases)
+        EXPECT_EQ(bitsOf(ModulationBuses::limitAm(x)), bitsOf(PlainBuses::limit(x))) << x;
+    EXPECT_TRUE(std::isnan(ModulationBuses::limitAm(std::numeric_limits<float>::quiet_NaN())));
 }
 
 // settle() against the render loop's samples without a sounding voice: updates with both sums
