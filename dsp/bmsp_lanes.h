@@ -45,6 +45,13 @@ inline bmsp_m4 bmsp_below(bmsp_f4 a, float limit)
 {
     return {_mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v), _mm_set1_ps(limit))};
 }
+// a >= b, a <= b and low < a < high in each lane (false for NaN).
+inline bmsp_m4 bmsp_at_least(bmsp_f4 a, bmsp_f4 b) { return {_mm_cmpge_ps(a.v, b.v)}; }
+inline bmsp_m4 bmsp_at_most(bmsp_f4 a, float b) { return {_mm_cmple_ps(a.v, _mm_set1_ps(b))}; }
+inline bmsp_m4 bmsp_between(bmsp_f4 a, float low, bmsp_f4 high)
+{
+    return {_mm_and_ps(_mm_cmpgt_ps(a.v, _mm_set1_ps(low)), _mm_cmplt_ps(a.v, high.v))};
+}
 // Lane k from a where the condition holds in lane k, from b elsewhere; the mask stays in a
 // vector register, which keeps the phase's sample-to-sample dependency short.
 inline bmsp_f4 bmsp_select(bmsp_m4 c, bmsp_f4 a, bmsp_f4 b)
@@ -101,6 +108,9 @@ inline float bmsp_splat_like(float, float x) { return x; }
 inline bmsp_f4 bmsp_splat_like(bmsp_f4, float x) { return bmsp_splat(x); }
 inline bool bmsp_inside(float a, float limit) { return a >= 0.0f && a < limit; }
 inline bool bmsp_below(float a, float limit) { return a < limit && -a < limit; }
+inline bool bmsp_at_least(float a, float b) { return a >= b; }
+inline bool bmsp_at_most(float a, float b) { return a <= b; }
+inline bool bmsp_between(float a, float low, float high) { return a > low && a < high; }
 inline float bmsp_select(bool c, float a, float b) { return c ? a : b; }
 inline int bmsp_truncate(float a) { return static_cast<int>(a); }
 inline float bmsp_to_float(int a) { return static_cast<float>(a); }

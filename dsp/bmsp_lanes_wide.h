@@ -56,6 +56,12 @@ inline bmsp_m8 bmsp_below(bmsp_f8 a, float limit)
 {
     return {_mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), a.v), _mm256_set1_ps(limit), _CMP_LT_OQ)};
 }
+inline bmsp_m8 bmsp_at_least(bmsp_f8 a, bmsp_f8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GE_OQ)}; }
+inline bmsp_m8 bmsp_at_most(bmsp_f8 a, float b) { return {_mm256_cmp_ps(a.v, _mm256_set1_ps(b), _CMP_LE_OQ)}; }
+inline bmsp_m8 bmsp_between(bmsp_f8 a, float low, bmsp_f8 high)
+{
+    return {_mm256_and_ps(_mm256_cmp_ps(a.v, _mm256_set1_ps(low), _CMP_GT_OQ), _mm256_cmp_ps(a.v, high.v, _CMP_LT_OQ))};
+}
 inline bmsp_f8 bmsp_select(bmsp_m8 c, bmsp_f8 a, bmsp_f8 b) { return {_mm256_blendv_ps(b.v, a.v, c.v)}; }
 inline bool bmsp_all(bmsp_m8 c) { return _mm256_movemask_ps(c.v) == 0xFF; }
 inline bmsp_m8 bmsp_lanes_like(bmsp_f8, unsigned bits)

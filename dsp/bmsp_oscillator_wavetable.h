@@ -66,19 +66,35 @@ public:
         const I whole = bmsp_truncate(sane);
         return bmsp_to_float(whole & mask) + (sane - bmsp_to_float(whole));
     }
+    // The phase after a step: p inside [0, length), wrapPhase(p) outside. For a power-of-two
+    // length (mask = length - 1) near the table that is one exact operation, w = trunc(p):
+    // - [length, 2 length): w AND mask = w - length, so the sum's exact value is p - length,
+    //   itself a float (Sterbenz): nothing is rounded either way;
+    // - (-length - 1, -1]: w = -k, 1 <= k <= length, w AND mask = length - k, p + k is exact,
+    //   so the sum is p + length rounded once, as p + length is;
+    // - (-1, 0): w = 0 and +0 + p is p; -0 is inside, and stays -0.
+    // The compares run beside the add and the subtract, which leaves two selects on the
+    // sample-to-sample dependency in place of the two truncations. Rounding keeps order, so a
+    // result in (-1, length) comes from p in (-length - 1, 2 length): any other lane (NaN,
+    // infinite, huge; only absurd FM gets there) takes the general form.
+    template <class F, class I>
+    static F wrapStep(F p, F length, I mask) {
+        const F near = bmsp_select(bmsp_at_least(p, length), p - length,
+                                   bmsp_select(bmsp_at_most(p, -1.0f), p + length, p));
+        if (__builtin_expect(bmsp_all(bmsp_between(near, -1.0f, length)), 1)) return near;
+        return bmsp_select(bmsp_inside(p, length), p, wrapPhase(p, mask));
+    }
     // Moves phase by step and returns the table index of the new position.
     template <bool kOftenWraps = false, class F, class I>
     static I stepPhase(F& phase, F& fraction, F step, F length, I mask) {
         F p = phase + step;
-        // Inside the table the wrapped phase is p itself, which keeps the int conversions out
-        // of the sample-to-sample dependency; it wraps once a cycle. Under strong FM some lane
-        // of four wraps on most samples: there the wrapped value is always worked out and
-        // chosen lane by lane instead of branching.
-        const auto inside = bmsp_inside(p, length);
+        // Inside the table the phase is p itself: a branch keeps even the wrap out of the
+        // sample-to-sample dependency, and it is taken once a cycle. Under strong FM some lane
+        // of four or eight wraps on most samples: there the wrap is always worked out.
         if constexpr (kOftenWraps && sizeof(F) != sizeof(float))
-            p = bmsp_select(inside, p, wrapPhase(p, mask));
-        else if (!bmsp_all(inside))
-            p = bmsp_select(inside, p, wrapPhase(p, mask));
+            p = wrapStep(p, length, mask);
+        else if (!bmsp_all(bmsp_inside(p, length)))
+            p = wrapStep(p, length, mask);
         phase = p;
         const I whole = bmsp_truncate(p);
         fraction = p - bmsp_to_float(whole);

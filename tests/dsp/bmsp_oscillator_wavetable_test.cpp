@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
+#include <xmmintrin.h>
+
 #include "dsp/bmsp_oscillator_wavetable.h"
+#include "tests/FloatBits.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -168,4 +175,199 @@ TEST(BmspOscillator, MovingTakesTheTableAndLeavesASine) {
     bmsp_oscillator_wavetable other;
     other = std::move(target);
     EXPECT_EQ(other.process(0.0f), 0.125f);
+}
+
+// The phase step's wrap, against the formula as first written, bit for bit: phase, fraction
+// and index, for one oscillator and for four and eight lanes, both forms of the step.
+namespace {
+
+struct Stepped {
+    float phase, fraction;
+    int32_t index;
+};
+
+// The position after a step: p inside [0, length), else (trunc(p) AND mask) + fraction, with
+// NaN, infinite and absurd phases restarting at 0.
+Stepped plainStep(float p, float length, int32_t mask) {
+    if (!(p >= 0.0f && p < length)) {
+        const float limit = bmsp_oscillator_wavetable::kPhaseLimit;
+        const float sane = (p < limit && -p < limit) ? p : 0.0f;
+        const int32_t whole = static_cast<int32_t>(sane);
+        p = static_cast<float>(whole & mask) + (sane - static_cast<float>(whole));
+    }
+    const int32_t whole = static_cast<int32_t>(p);
+    return {p, p - static_cast<float>(whole), whole & mask};
+}
+
+// Steps by step[i] in tables of length[i] points, from the phase start[k] in lane k.
+struct Steps {
+    const float* start;
+    std::vector<float> step, length;
+    std::vector<int32_t> mask;
+    int size() const { return static_cast<int>(step.size()); }
+};
+
+void get(float& x, const float* p) { x = *p; }
+void get(bmsp_f4& x, const float* p) { x = bmsp_load(p); }
+void get(int32_t& x, const int32_t* p) { x = *p; }
+void get(bmsp_i4& x, const int32_t* p) { x = bmsp_load(p); }
+void put(float* p, float x) { *p = x; }
+void put(float* p, bmsp_f4 x) { bmsp_store(p, x); }
+void put(int32_t* p, int32_t x) { *p = x; }
+void put(int32_t* p, bmsp_i4 x) { bmsp_store(p, x); }
+
+// stepPhase for float (I = int32_t) or bmsp_f4 (I = bmsp_i4), as many lanes at a time.
+template <bool kOftenWraps, class F, class I>
+std::vector<Stepped> stepLanes(const Steps& s) {
+    constexpr int width = sizeof(F) / sizeof(float);
+    std::vector<Stepped> out(s.size());
+    for (int i = 0; i + width <= s.size(); i += width) {
+        F p, f, step, length;
+        I mask;
+        get(p, s.start);
+        get(f, s.start);
+        get(step, &s.step[i]);
+        get(length, &s.length[i]);
+        get(mask, &s.mask[i]);
+        float phase[width], fraction[width];
+        int32_t index[width];
+        put(index, bmsp_oscillator_wavetable::stepPhase<kOftenWraps>(p, f, step, length, mask));
+        put(phase, p);
+        put(fraction, f);
+        for (int k = 0; k < width; ++k) out[i + k] = {phase[k], fraction[k], index[k]};
+    }
+    return out;
+}
+
+} // namespace
+
+// Defined in bmsp_oscillator_wavetable_wide.cpp, compiled for AVX2: call only where the
+// processor has it.
+void stepPhaseEightLanes(bool oftenWraps, const float* start, const float* step, const float* length,
+                         const int32_t* mask, float* phase, float* fraction, int32_t* index, int n);
+
+namespace {
+
+float nudged(float x, int ulps) {
+    for (; ulps > 0; --ulps) x = std::nextafter(x, std::numeric_limits<float>::infinity());
+    for (; ulps < 0; ++ulps) x = std::nextafter(x, -std::numeric_limits<float>::infinity());
+    return x;
+}
+
+// For a table of length points: every edge of the wrap's ranges and the points and floats
+// around it, many values across each range and beyond, random bit patterns, non-finite values.
+std::vector<float> phasesToStep(float length, std::mt19937& random) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float limit = bmsp_oscillator_wavetable::kPhaseLimit;
+    std::vector<float> values = {0.0f, -0.0f, 1e-40f, -1e-40f, std::numeric_limits<float>::min(),
+                                 -std::numeric_limits<float>::min(), inf, -inf,
+                                 std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 3e9f,
+                                 -3e9f, 2147483648.0f, -2147483648.0f};
+    const float edges[] = {0.0f, 1.0f, -1.0f, 0.5f, -0.5f, length, -length, 2 * length, -2 * length, 3 * length,
+                           length - 1, length + 1, -length - 1, -length + 1, 2 * length - 1, 2 * length + 1,
+                           -2 * length - 1, limit, -limit};
+    for (const float edge : edges)
+        for (int ulps = -3; ulps <= 3; ++ulps) values.push_back(nudged(edge, ulps));
+    for (const float edge : edges)
+        for (const float offset : {-1.0f, -0.75f, -0.5f, -0.25f, 0.25f, 0.5f, 0.75f, 1.0f})
+            values.push_back(edge + offset);
+    struct Range {
+        float low, high;
+    };
+    const Range ranges[] = {{length, 2 * length}, {-length, -1.0f},       {-1.0f, 0.0f},
+                            {0.0f, length},       {2 * length, 8 * length}, {-8 * length, -length},
+                            {-length - 1, -length}, {-1e9f, 1e9f}};
+    for (const Range r : ranges) {
+        std::uniform_real_distribution<float> inside(r.low, r.high);
+        for (int i = 0; i < 3000; ++i) values.push_back(inside(random));
+    }
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 3000; ++i) {
+        const uint32_t b = bits(random);
+        float x;
+        std::memcpy(&x, &b, sizeof x);
+        values.push_back(x);
+    }
+    return values;
+}
+
+bool sameBits(const Stepped& a, const Stepped& b) {
+    return bitsOf(a.phase) == bitsOf(b.phase) && bitsOf(a.fraction) == bitsOf(b.fraction) && a.index == b.index;
+}
+
+// Every value alone among lanes inside their tables (the exact shortcut for all lanes, or the
+// general form where the value is far out), in every lane position, and packed next to each
+// other, where one far lane sends its neighbours to the general form too. Lanes have tables of
+// their own sizes.
+void expectPlainWraps(const char* mode) {
+    const int sizes[] = {1, 2, 512, 4096, 1 << 20};
+    const bool wide = __builtin_cpu_supports("avx2");
+    std::mt19937 random(2024);
+    // Every step starts from -0, so that the new phase is the step itself, -0 included. The
+    // additions run as the step's do, in this mode (which may read denormals as 0): the
+    // compiler sees no constant to fold them with.
+    volatile float minusZero = -0.0f;
+    float start[8];
+    for (float& z : start) z = minusZero;
+    for (const int size : sizes) {
+        const std::vector<float> values = phasesToStep(static_cast<float>(size), random);
+        Steps s{start, {}, {}, {}};
+        const auto add = [&s](float step, int tableSize) {
+            s.step.push_back(step);
+            s.length.push_back(static_cast<float>(tableSize));
+            s.mask.push_back(tableSize - 1);
+        };
+        for (size_t v = 0; v < values.size(); ++v)
+            for (int lane = 0; lane < 8; ++lane) {
+                // The value moves through the eight lanes; the others hold 0.5 in tables of other
+                // sizes.
+                if (lane == static_cast<int>(v % 8))
+                    add(values[v], size);
+                else
+                    add(0.5f, sizes[(v + lane) % 5]);
+            }
+        for (const float v : values) add(v, size);
+        while (s.size() % 8 != 0) add(0.0f, 1);
+        const int n = s.size();
+        std::vector<Stepped> expected(n);
+        for (int i = 0; i < n; ++i) expected[i] = plainStep(start[0] + s.step[i], s.length[i], s.mask[i]);
+        const auto check = [&](const std::vector<Stepped>& got, const char* form) {
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE(sameBits(got[i], expected[i]))
+                    << form << ", " << mode << ", table of " << size << " points: step " << s.step[i] << " (bits "
+                    << std::hex << bitsOf(s.step[i]) << std::dec << ") gives " << got[i].phase << ", "
+                    << got[i].fraction << ", " << got[i].index << " for " << expected[i].phase << ", "
+                    << expected[i].fraction << ", " << expected[i].index;
+        };
+        check(stepLanes<false, float, int32_t>(s), "one oscillator");
+        check(stepLanes<true, float, int32_t>(s), "one oscillator, often wrapping");
+        check(stepLanes<false, bmsp_f4, bmsp_i4>(s), "four lanes");
+        check(stepLanes<true, bmsp_f4, bmsp_i4>(s), "four lanes, often wrapping");
+        if (!wide) continue;
+        for (const bool often : {false, true}) {
+            std::vector<float> phase(n), fraction(n);
+            std::vector<int32_t> index(n);
+            stepPhaseEightLanes(often, start, s.step.data(), s.length.data(), s.mask.data(), phase.data(),
+                                fraction.data(), index.data(), n);
+            std::vector<Stepped> got(n);
+            for (int i = 0; i < n; ++i) got[i] = {phase[i], fraction[i], index[i]};
+            check(got, often ? "eight lanes, often wrapping" : "eight lanes");
+        }
+    }
+    if (!wide) GTEST_SKIP() << "eight lanes not checked: this processor has no AVX2";
+}
+
+} // namespace
+
+TEST(BmspOscillatorWrap, StepsGiveThePlainFormulasBits) {
+    expectPlainWraps("default mode");
+}
+
+// As the plug-in processes: denormal results flushed to zero, denormal inputs read as zero.
+TEST(BmspOscillatorWrap, StepsGiveThePlainFormulasBitsWithDenormalsFlushed) {
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved | 0x8040u);
+    expectPlainWraps("denormals flushed");
+    _mm_setcsr(saved);
 }
