@@ -39,7 +39,8 @@ void bmsp_eg_breakpoint::setSampleRate(float rate) {
 }
 
 bool bmsp_eg_breakpoint::trigger() {
-    start();
+    // start() without its straight-line curve, which the curved one replaces at once.
+    restart();
     delta = breakpoints[stage].level - startLevel;
     beginCurve(stage > 0 ? breakpoints[0].curve : 0.0f);
     return convex;
@@ -71,6 +72,11 @@ void bmsp_eg_breakpoint::setCurve(int i, float cv) {
 }
 
 void bmsp_eg_breakpoint::start() {
+    restart();
+    curve.begin(startLevel, delta, 1.0, false, segmentLength);
+}
+
+void bmsp_eg_breakpoint::restart() {
     counter = 0;
     if (breakpoints[1].timeMs > 1.0f) {
         // Back to 0 in a few samples first, so that a retrigger does not click.
@@ -86,12 +92,15 @@ void bmsp_eg_breakpoint::start() {
     }
     delta = shape * segmentLength;
     convex = false;
-    curve.begin(startLevel, delta, 1.0, false, segmentLength);
+    // updateRunLimit() for a stage of 0 or 1 (its test of the stage, inlined into trigger(),
+    // makes GCC see breakpoints[-1] there).
+    runLimit = segmentLength - bmsp_power_curve::kRun;
 }
 
 void bmsp_eg_breakpoint::stop() {
     startLevel = breakpoints[count - 1].level;
     stage = -1;
+    updateRunLimit();
 }
 
 void bmsp_eg_breakpoint::updateSamples(int i) {
@@ -100,6 +109,7 @@ void bmsp_eg_breakpoint::updateSamples(int i) {
     breakpoints[i].samples = bmsp::truncateToInt(exact, 1, kMaxSegmentSamples);
     if (i == stage) {
         segmentLength = breakpoints[i].samples;
+        updateRunLimit();
         curve.setLength(segmentLength);
         // Already past the new end: the output holds for the one sample that ends the segment.
         if (counter > segmentLength) curve.hold(counter, output);
@@ -115,7 +125,8 @@ void bmsp_eg_breakpoint::beginCurve(float cv) {
     const float c = delta > 0.0f ? -cv : cv;
     shape = c;
     convex = c > 0.0f;
-    const double exponent = std::pow(10.0, std::fabs(static_cast<double>(c)));
+    // A straight segment needs no pow: 10^0 is exactly 1.
+    const double exponent = c == 0.0f ? 1.0 : std::pow(10.0, std::fabs(static_cast<double>(c)));
     curve.begin(startLevel, delta, exponent, convex, segmentLength);
 }
 
@@ -137,10 +148,12 @@ bool bmsp_eg_breakpoint::enterNextSegment() {
     startLevel = breakpoints[stage].level;
     if (++stage >= count) {
         stage = -1;
+        updateRunLimit();
         return false;
     }
     segmentLength = breakpoints[stage].samples;
     counter = 0;
+    updateRunLimit();
     return true;
 }
 

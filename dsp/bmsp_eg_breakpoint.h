@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 
 #include "dsp/bmsp_eg.h"
 #include "dsp/bmsp_power_curve.h"
@@ -38,12 +39,30 @@ public:
     // process() up to `samples` times into out[]; stops once the envelope is done and returns
     // how many samples it wrote. Each segment's part is written by the curve in one pass.
     int processRun(float* out, int samples) {
+        if (samples == bmsp_power_curve::kRun && hasRunInPiece()) {
+            runInPiece(out);
+            return samples;
+        }
         // Usually the whole run lies inside a segment that goes on after it.
         if (stage < 0 || samples <= 0 || samples >= segmentLength - counter) return processRunAcross(out, samples);
         curve.fill(out, counter, samples);
         counter += samples;
         output = out[samples - 1];
         return samples;
+    }
+
+    // Whether processRun(out, 16) lies inside one piece of the curve and ends before its segment
+    // does; then runInPiece() gives it, in one inline pass of the piece's formula.
+    bool hasRunInPiece() const { return counter < runLimit && curve.hasRunInPiece(counter); }
+    void runInPiece(float* out) {
+        output = curve.runInPiece(out, counter);
+        counter += bmsp_power_curve::kRun;
+    }
+    // The same with each value written multiplied by gain in float (value * gain); the output
+    // stays the value.
+    void runInPiece(float* out, float gain) {
+        output = curve.runInPiece(out, counter, gain);
+        counter += bmsp_power_curve::kRun;
     }
 
     // Starts a curved run; returns whether the first segment is convex.
@@ -60,7 +79,7 @@ public:
     virtual void setTime(int i, float timeMs);
     // Takes effect when a segment starting at breakpoint i next begins.
     virtual void setCurve(int i, float curve);
-    // Prepares a straight-line run (processLinear); trigger() calls it first.
+    // Prepares a straight-line run (processLinear); trigger() starts the same way.
     virtual void start();
     // Idle at the last breakpoint's level from the next sample on.
     virtual void stop();
@@ -93,6 +112,10 @@ public:
 
 private:
     bool isIndex(int i) const { return i >= 0 && i < count; }
+    // start() but for the curve.
+    void restart();
+    // After every change of stage or segmentLength.
+    void updateRunLimit() { runLimit = stage >= 0 ? segmentLength - bmsp_power_curve::kRun : INT_MIN; }
     // processRun() for a run that finishes a segment, or none at all.
     int processRunAcross(float* out, int samples);
     // The segment after this one, or done (false) past the last breakpoint.
@@ -108,6 +131,8 @@ private:
     int counter = 0;
     float startLevel = 0.0f;
     int segmentLength = 1;
+    // A run of 16 from a counter under this one ends before the segment does (none when idle).
+    int runLimit = INT_MIN;
     // Curve value of the running segment; in a straight-line run, the increment per sample.
     float shape = 0.0f;
     float delta = 0.0f;

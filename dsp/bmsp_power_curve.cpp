@@ -17,7 +17,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // value(j) for j = offset, offset + 1, ... two at a time (j is exact: an integer), each narrowed
 // to float as static_cast<float> would.
 template <class Value>
-inline void writePairs(float* out, int offset, int count, Value value) {
+inline void writePairs(float* out, int offset, int count, const Value& value) {
     const __m128d two = _mm_set1_pd(2.0);
     __m128d j = _mm_set_pd(offset + 1, offset);
     int i = 0;
@@ -36,28 +36,6 @@ inline void writePairs(float* out, int offset, int count, Value value) {
     if (i < count) _mm_store_ss(out + i, _mm_cvtpd_ps(value(j)));
 }
 
-// A fitted piece: low + j^2 (middle + j^2 high), the same operations in the same order for
-// every sample.
-inline void writeQuinticValues(const double* a, float* out, int offset, int count) {
-    const __m128d a0 = _mm_set1_pd(a[0]), a1 = _mm_set1_pd(a[1]), a2 = _mm_set1_pd(a[2]);
-    const __m128d a3 = _mm_set1_pd(a[3]), a4 = _mm_set1_pd(a[4]), a5 = _mm_set1_pd(a[5]);
-    writePairs(out, offset, count, [&](__m128d j) {
-        const __m128d j2 = _mm_mul_pd(j, j);
-        const __m128d low = _mm_add_pd(a0, _mm_mul_pd(a1, j));
-        const __m128d middle = _mm_add_pd(a2, _mm_mul_pd(a3, j));
-        const __m128d high = _mm_add_pd(a4, _mm_mul_pd(a5, j));
-        return _mm_add_pd(low, _mm_mul_pd(j2, _mm_add_pd(middle, _mm_mul_pd(j2, high))));
-    });
-}
-
-// A line piece. With +0 for a[2] .. a[5] and j >= 0 the quintic is (a[0] + a[1] j) + 0: only
-// the sum with +0 is left, and it matters only for a[0] = -0, which it makes +0 (a[0] + a[1] j
-// is never -0 otherwise: a line's non-zero coefficients are far from the denormal range).
-inline void writeLineValues(const double* a, float* out, int offset, int count) {
-    const __m128d start = _mm_set1_pd(a[0] + 0.0), slope = _mm_set1_pd(a[1]);
-    writePairs(out, offset, count, [&](__m128d j) { return _mm_add_pd(start, _mm_mul_pd(slope, j)); });
-}
-
 } // namespace
 
 void bmsp_power_curve::begin(float startLevel, float delta, double p, bool isConvex, int samples) {
@@ -68,25 +46,31 @@ void bmsp_power_curve::begin(float startLevel, float delta, double p, bool isCon
     sixthDerivativeFactor = 1.0;
     for (int k = 0; k < 6; ++k) sixthDerivativeFactor *= exponent - k;
     setLength(samples);
+    // A line is one plan for the whole segment: made now, its first run can be written at once.
+    if (exponent == 1.0) planLine();
 }
 
 void bmsp_power_curve::setLength(int samples) {
     length = samples < 1 ? 1 : samples;
     inverseLength = 1.0 / length;
     anchorValid = false;
-    pieceStart = pieceLength = 0;
+    setPiece(0, 0);
     exactStart = exactEnd = 0;
     dropLookAhead();
 }
 
 void bmsp_power_curve::hold(int n, float level) {
-    std::fill(a, a + 6, 0.0);
-    a[0] = level;
-    pieceIsLine = true;
-    pieceStart = n;
-    pieceLength = 1;
+    setLine(level, 0.0, n, 1);
     anchorValid = false;
     dropLookAhead();
+}
+
+void bmsp_power_curve::setLine(double start, double slope, int from, int count) {
+    std::fill(a, a + 6, 0.0);
+    a[0] = start + 0.0;
+    a[1] = slope;
+    pieceIsLine = true;
+    setPiece(from, count);
 }
 
 double bmsp_power_curve::baseAt(int n) const {
@@ -104,9 +88,9 @@ float bmsp_power_curve::refill(int n) {
         aheadCount = write(ahead, n, kAhead);
         return ahead[0];
     }
-    // Always the whole look-ahead: a fixed count unrolls; values past the piece are never handed out.
-    if (pieceIsLine) writeLineValues(a, ahead, n - pieceStart, kAhead);
-    else writeQuinticValues(a, ahead, n - pieceStart, kAhead);
+    // Always the whole look-ahead: values past the piece are never handed out.
+    if (pieceIsLine) writeRun(ahead, n - pieceStart, Line(a), Store());
+    else writeRun(ahead, n - pieceStart, Quintic(a), Store());
     aheadCount = std::min(kAhead, pieceStart + pieceLength - n);
     return ahead[0];
 }
@@ -141,15 +125,22 @@ int bmsp_power_curve::write(float* out, int n, int count) {
     return done;
 }
 
-// The render loop's usual run of 16 gets a copy of its own, without loop control.
+// Out of line: inlined beside the line, its many live registers slowed the line down.
+float bmsp_power_curve::runQuintic(float* out, int offset) const { return writeRun(out, offset, Quintic(a), Store()); }
+
+float bmsp_power_curve::runQuintic(float* out, int offset, float gain) const {
+    return writeRun(out, offset, Quintic(a), ScaledStore(gain));
+}
+
+// A run of 16 gets the copy without loop control.
 void bmsp_power_curve::writeQuintic(float* out, int offset, int count) const {
-    if (count == kAhead) writeQuinticValues(a, out, offset, kAhead);
-    else writeQuinticValues(a, out, offset, count);
+    if (count == kRun) writeRun(out, offset, Quintic(a), Store());
+    else writePairs(out, offset, count, Quintic(a));
 }
 
 void bmsp_power_curve::writeLine(float* out, int offset, int count) const {
-    if (count == kAhead) writeLineValues(a, out, offset, kAhead);
-    else writeLineValues(a, out, offset, count);
+    if (count == kRun) writeRun(out, offset, Line(a), Store());
+    else writePairs(out, offset, count, Line(a));
 }
 
 void bmsp_power_curve::plan(int n) {
@@ -180,29 +171,21 @@ void bmsp_power_curve::planLine() {
     // Exponent 1: both shapes are the straight line L0 + delta * n / N.
     const double startLevel = convex ? base : base + scale;
     const double delta = convex ? scale : -scale;
-    std::fill(a, a + 6, 0.0);
-    a[0] = startLevel;
-    a[1] = delta * inverseLength;
-    pieceIsLine = true;
-    pieceStart = 0;
-    pieceLength = length + 1;
+    setLine(startLevel, delta * inverseLength, 0, length + 1);
     // Only tiny levels or steps bring a line's non-zero values near the denormal range.
     const auto tiny = [](double level) { return level != 0.0 && std::fabs(level) < 1e-8; };
     if (tiny(delta) || tiny(startLevel) || tiny(startLevel + delta)) planExact(0, length + 1);
 }
 
 void bmsp_power_curve::planExact(int n, int count) {
-    pieceStart = pieceLength = 0;
+    setPiece(0, 0);
     exactStart = n;
     exactEnd = n + count;
     anchorValid = false;
 }
 
 void bmsp_power_curve::planZero(int n, int count) {
-    std::fill(a, a + 6, 0.0);
-    pieceIsLine = true;
-    pieceStart = n;
-    pieceLength = count;
+    setLine(0.0, 0.0, n, count);
     anchorValid = false;
 }
 
@@ -252,8 +235,7 @@ void bmsp_power_curve::fitPiece(int n, int count, double b0, double y0, double b
     a[0] += base;
 
     pieceIsLine = false;
-    pieceStart = n;
-    pieceLength = count;
+    setPiece(n, count);
     anchorValid = true;
     anchorBase = b1;
     anchorPower = y1;

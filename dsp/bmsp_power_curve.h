@@ -1,6 +1,8 @@
 // Fast, accurate evaluation of one power-curve envelope segment, sample by sample.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 // A segment of N samples from level L0 by delta: at sample n, with u = n / N,
@@ -17,7 +19,8 @@
 // a constant and a held sample are pieces whose higher coefficients are 0; they are worked
 // out as the line alone, which gives the same bits. For valueAt, values are worked out 16 at
 // a time into a small look-ahead, so that a sample costs little more than a read; fill
-// writes a run of values straight where the caller wants them.
+// writes a run of values straight where the caller wants them, and the render loop's run of
+// 16 inside a piece is written inline (runInPiece).
 class bmsp_power_curve {
 public:
     // exponent >= 1; length >= 1 samples.
@@ -44,11 +47,87 @@ public:
         fillAcross(out, n, count);
     }
 
+    // The render loop's run of samples.
+    static constexpr int kRun = 16;
+    // Whether samples n .. n + 15 all lie in the present piece.
+    bool hasRunInPiece(int n) const {
+        // One unsigned comparison tests both ends.
+        return static_cast<unsigned>(n - pieceStart) < static_cast<unsigned>(runStarts);
+    }
+    // fill(out, n, kRun) where hasRunInPiece(n); returns the last value. With a gain each value
+    // is stored multiplied by it in float (value * gain), and the value before the gain is
+    // returned. A line is written inline.
+    float runInPiece(float* out, int n) const {
+        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(a), Store());
+        return runQuintic(out, n - pieceStart);
+    }
+    float runInPiece(float* out, int n, float gain) const {
+        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(a), ScaledStore(gain));
+        return runQuintic(out, n - pieceStart, gain);
+    }
+
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
 
 private:
-    static constexpr int kAhead = 16;
+    static constexpr int kAhead = kRun;
+
+    // A piece's formula on two sample offsets j at a time (exact: integers), in double precision.
+    // A fitted piece is low + j^2 (middle + j^2 high), the same operations in the same order for
+    // every sample.
+    struct Quintic {
+        explicit Quintic(const double* a)
+            : a0(_mm_set1_pd(a[0])), a1(_mm_set1_pd(a[1])), a2(_mm_set1_pd(a[2])),
+              a3(_mm_set1_pd(a[3])), a4(_mm_set1_pd(a[4])), a5(_mm_set1_pd(a[5])) {}
+        __m128d operator()(__m128d j) const {
+            const __m128d j2 = _mm_mul_pd(j, j);
+            const __m128d low = _mm_add_pd(a0, _mm_mul_pd(a1, j));
+            const __m128d middle = _mm_add_pd(a2, _mm_mul_pd(a3, j));
+            const __m128d high = _mm_add_pd(a4, _mm_mul_pd(a5, j));
+            return _mm_add_pd(low, _mm_mul_pd(j2, _mm_add_pd(middle, _mm_mul_pd(j2, high))));
+        }
+        __m128d a0, a1, a2, a3, a4, a5;
+    };
+    // A line piece. With +0 for a[2] .. a[5] and j >= 0 the quintic is (a[0] + a[1] j) + 0: only
+    // the sum with +0 is left, and it matters only for a[0] = -0, which it makes +0 (a[0] + a[1] j
+    // is never -0 otherwise: a line's non-zero coefficients are far from the denormal range).
+    // A line keeps that +0 added to a[0] already (setLine).
+    struct Line {
+        explicit Line(const double* a) : start(_mm_set1_pd(a[0])), slope(_mm_set1_pd(a[1])) {}
+        __m128d operator()(__m128d j) const { return _mm_add_pd(start, _mm_mul_pd(slope, j)); }
+        __m128d start, slope;
+    };
+    // Where four values go: out[] as they are, or each multiplied by a gain in float.
+    struct Store {
+        void operator()(float* out, __m128 four) const { _mm_storeu_ps(out, four); }
+    };
+    struct ScaledStore {
+        explicit ScaledStore(float g) : gain(_mm_set1_ps(g)) {}
+        void operator()(float* out, __m128 four) const { _mm_storeu_ps(out, _mm_mul_ps(four, gain)); }
+        __m128 gain;
+    };
+    // runInPiece() for a fitted piece, from its sample offset on.
+    float runQuintic(float* out, int offset) const;
+    float runQuintic(float* out, int offset, float gain) const;
+    // value(j) for the kRun sample offsets from `offset` on, each narrowed to float as
+    // static_cast<float> would and stored four at a time; returns the last one as narrowed.
+    template <class Value, class Output>
+    __attribute__((always_inline)) static float writeRun(float* out, int offset, const Value& value,
+                                                         const Output& store) {
+        const __m128d two = _mm_set1_pd(2.0);
+        __m128d j = _mm_set_pd(offset + 1, offset);
+        __m128 four = _mm_setzero_ps();
+#pragma GCC unroll 4
+        for (int i = 0; i < kRun; i += 4) {
+            const __m128d first = value(j);
+            j = _mm_add_pd(j, two);
+            const __m128d second = value(j);
+            j = _mm_add_pd(j, two);
+            four = _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second));
+            store(out + i, four);
+        }
+        return _mm_cvtss_f32(_mm_shuffle_ps(four, four, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
 
     // Samples n .. n + 15 of the fitted piece, or up to the end of the exact run.
     float refill(int n);
@@ -65,6 +144,13 @@ private:
     void writeQuintic(float* out, int offset, int count) const;
     void writeLine(float* out, int offset, int count) const;
     void dropLookAhead() { aheadStart = aheadCount = 0; }
+    void setPiece(int start, int count) {
+        pieceStart = start;
+        pieceLength = count;
+        runStarts = count >= kRun ? count - kRun + 1 : 0;
+    }
+    // A line piece from `start`, with a[0] + 0 stored (Line).
+    void setLine(double start, double slope, int from, int count);
     void plan(int n);
     void planLine();
     void planExact(int n, int count);
@@ -91,9 +177,11 @@ private:
     int aheadStart = 0;
     int aheadCount = 0;
 
-    // The fitted piece: samples pieceStart .. pieceStart + pieceLength - 1.
+    // The fitted piece: samples pieceStart .. pieceStart + pieceLength - 1; the runs inside it
+    // start at pieceStart .. pieceStart + runStarts - 1.
     int pieceStart = 0;
     int pieceLength = 0;
+    int runStarts = 0;
     double a[6] = {};
     // a[2] .. a[5] are +0 (a line, a constant or a held sample).
     bool pieceIsLine = false;

@@ -17,6 +17,16 @@ void ostin_voice::trigger(float velocity) {
     gain = velocityGain(velocity);
 }
 
+int ostin_voice::prepareAcross(float* amplitude, float* pitchHz, float* level, int samples) {
+    const int sounding = ampEnvelope.processRun(amplitude, samples);
+    for (int i = pitchEnvelope.processRun(pitchHz, sounding); i < sounding; ++i) pitchHz[i] = pitchEnvelope.process(0.0f);
+    for (int i = 0; i < sounding; ++i) {
+        pitchHz[i] = pitchHz[i] * pitchDepth;
+        level[i] = gain;
+    }
+    return sounding;
+}
+
 void ostin_voice::setPitchAmount(float x) {
     if (bmsp::isFinite(x)) pitchDepth = modulator.getFrequency() * x;
 }

@@ -36,13 +36,16 @@ public:
     // level[i] = the velocity gain (a trigger between runs changes it). Stops once the voice
     // falls silent and returns how many samples it prepared; finish() completes them in order.
     int prepare(float* amplitude, float* pitchHz, float* level, int samples) {
-        const int sounding = ampEnvelope.processRun(amplitude, samples);
-        for (int i = pitchEnvelope.processRun(pitchHz, sounding); i < sounding; ++i) pitchHz[i] = pitchEnvelope.process(0.0f);
-        for (int i = 0; i < sounding; ++i) {
-            pitchHz[i] = pitchHz[i] * pitchDepth;
-            level[i] = gain;
+        // The usual run, a sub-block inside one piece of both envelopes, is written inline.
+        if (samples == bmsp_power_curve::kRun && ampEnvelope.hasRunInPiece() && pitchEnvelope.hasRunInPiece()) {
+            ampEnvelope.runInPiece(amplitude);
+            pitchEnvelope.runInPiece(pitchHz, pitchDepth);
+            // Read once: for all the compiler knows, the stores could change it.
+            const float velocity = gain;
+            for (int i = 0; i < bmsp_power_curve::kRun; ++i) level[i] = velocity;
+            return bmsp_power_curve::kRun;
         }
-        return sounding;
+        return prepareAcross(amplitude, pitchHz, level, samples);
     }
     // The oscillators, the shaper and the output of one prepared sample.
     float finish(float amplitude, float pitchHz, float level, float fmInput, float amInput) {
@@ -77,6 +80,9 @@ public:
 
 private:
     friend class ostin_voice_lanes;
+
+    // prepare() for any other run.
+    int prepareAcross(float* amplitude, float* pitchHz, float* level, int samples);
 
     bmsp_oscillator_wavetable modulator;
     float fmDeviation = 0.0f;

@@ -284,4 +284,22 @@ TEST(BmspEgBreakpoint, RunsGiveExactlyWhatSingleSamplesGive) {
     };
     for (const RunCase& c : cases)
         for (int runLength = 0; runLength <= 16; ++runLength) expectRunsMatchSingleSamples(c, runLength);
+    // A segment's end at each place of a run of 16, the run that reaches it finishing the
+    // segment: a running line shortened; a short line after a long one, first without the
+    // restart ramp (an attack of 1 ms at 1 MHz), then after it.
+    const auto at = [](float rate, std::function<void(bmsp_eg_breakpoint&)> configure) {
+        return [rate, configure](bmsp_eg_breakpoint& e) {
+            e.setSampleRate(rate);
+            configure(e);
+        };
+    };
+    for (int end = 0; end < 16; ++end) {
+        const float ms = static_cast<float>(1000 + end);
+        const RunCase ends[] = {
+            {"line shortened under a run", at(1000.0f, ar(10.0f, 0.0f, 3000.0f, 0.0f)), {{1000, decayTime(ms)}}, 2000},
+            {"short line after a first one", at(1.0e6f, ar(1.0f, 0.0f, (100 + end) / 1000.0f, 0.0f)), {}, 1200},
+            {"short line after a long one", at(1000.0f, ar(ms, 0.0f, 100.0f, 0.0f)), {}, 1200},
+        };
+        for (const RunCase& c : ends) expectRunsMatchSingleSamples(c, 16);
+    }
 }

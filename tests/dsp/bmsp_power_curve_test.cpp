@@ -80,6 +80,59 @@ TEST(BmspPowerCurve, LengthChangeMidwayFollowsTheNewLength) {
     for (int n = 700; n <= 900; ++n) EXPECT_NEAR(curve.valueAt(n), std::pow(1.0 - n / 900.0, p), 1e-6) << n;
 }
 
+// The render loop's runs of 16, wherever the curve offers one inside a piece: the same values
+// as valueAt, with a gain the same values times the gain in float, and the last value back.
+TEST(BmspPowerCurve, RunsInPiecesGiveWhatValueAtGives) {
+    struct Case {
+        float start, delta;
+        double exponent;
+        bool convex;
+        int length;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 1.0, false, 1000},                  // a line
+        {1.0f, -1.0f, std::pow(10.0, 0.5), false, 5000}, // fitted pieces
+        {1.0f, -1.0f, 10.0, true, 3000},                 // exact runs, then pieces of 0
+        {0.0f, 1.0f, std::pow(10.0, 0.7781), true, 2000},
+        {0.5f, -0.5f, 1.6, true, 700},
+    };
+    for (const Case& c : cases) {
+        // In order, as the runs go: where each piece starts depends on where planning starts.
+        bmsp_power_curve single, runs;
+        single.begin(c.start, c.delta, c.exponent, c.convex, c.length);
+        std::vector<float> values;
+        for (int n = 0; n < c.length; ++n) values.push_back(single.valueAt(n));
+        runs.begin(c.start, c.delta, c.exponent, c.convex, c.length);
+        int inPieces = 0;
+        float out[16], scaled[16];
+        for (int n = 0; n + 16 <= c.length; ++n) {
+            if (!runs.hasRunInPiece(n)) {
+                runs.fill(out, n, 1); // plans what covers n
+                continue;
+            }
+            ++inPieces;
+            const float last = runs.runInPiece(out, n);
+            const float lastScaled = runs.runInPiece(scaled, n, -3.7f);
+            for (int i = 0; i < 16; ++i) {
+                const float expected = values[static_cast<size_t>(n + i)];
+                ASSERT_EQ(bitsOf(out[i]), bitsOf(expected))
+                    << c.length << " samples, run from " << n << ", sample " << n + i;
+                ASSERT_EQ(bitsOf(scaled[i]), bitsOf(expected * -3.7f)) << c.length << " samples, run from " << n;
+            }
+            ASSERT_EQ(bitsOf(last), bitsOf(out[15]));
+            ASSERT_EQ(bitsOf(lastScaled), bitsOf(out[15]));
+        }
+        EXPECT_GT(inPieces, c.length / 2) << c.length << " samples";
+    }
+    // A line is one piece to its end sample: the last run in it starts 15 samples before the end.
+    bmsp_power_curve line;
+    line.begin(0.0f, 1.0f, 1.0, true, 100);
+    EXPECT_TRUE(line.hasRunInPiece(0));
+    EXPECT_TRUE(line.hasRunInPiece(85));
+    EXPECT_FALSE(line.hasRunInPiece(86));
+    EXPECT_FALSE(line.hasRunInPiece(-1));
+}
+
 TEST(BmspPowerCurve, FillGivesWhatValueAtGives) {
     struct Case {
         float start, delta;

@@ -214,46 +214,61 @@ TEST(OstinVoiceSound, FmInputShiftsThePitch) {
 }
 
 // The render loop prepares up to 16 samples of the envelopes ahead and finishes them one by
-// one with the buses' inputs: it must give render()'s bits exactly, over
-// curved segments, a retrigger and the end of the sound, whatever the run lengths.
+// one with the buses' inputs: it must give render()'s bits exactly, over curved and straight
+// segments, a retrigger and the end of the sound, whatever the run lengths.
 TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
-    const auto configured = [] {
-        ostin_voice voice;
-        voice.setFrequency(180.0f);
-        voice.setAmpAttackTime(3.0f);
-        voice.setAmpAttackCurve(0.4f);
-        voice.setAmpDecayTime(40.0f);
-        voice.setAmpDecayCurve(-0.7f);
-        voice.setPitchDecayTime(15.0f);
-        voice.setPitchDecayCurve(0.6f);
-        voice.setFmFrequency(1.5f);
-        voice.setFmAmount(2.0f);
-        voice.setPitchAmount(0.3f);
-        voice.setTimbreX(0.3f);
-        voice.setTimbreY(0.2f);
-        return voice;
+    struct Shape {
+        const char* name;
+        float ampAttackMs, ampAttackCurve, ampDecayMs, ampDecayCurve;
+        float pitchAttackMs, pitchAttackCurve, pitchDecayMs, pitchDecayCurve;
+    };
+    const Shape shapes[] = {
+        {"curved", 3.0f, 0.4f, 40.0f, -0.7f, 1.0f, 0.0f, 15.0f, 0.6f},
+        // Lines throughout, as in the heaviest scene; the retrigger ramps back to 0 first.
+        {"straight", 8.0f, 0.0f, 30.0f, 0.0f, 4.0f, 0.0f, 30.0f, 0.0f},
     };
     const auto fm = [](int n) { return 300.0f * std::sin(0.01f * static_cast<float>(n)); };
     const auto am = [](int n) { return 0.5f * std::cos(0.003f * static_cast<float>(n)); };
     constexpr int kSamples = 3000, kRetrigger = 1000;
-    for (const int runLength : {1, 5, 16}) {
-        ostin_voice single = configured(), ahead = configured();
-        single.trigger(0.9f);
-        ahead.trigger(0.9f);
-        float amplitude[16], pitchHz[16], level[16];
-        for (int n = 0; n < kSamples;) {
-            if (n == kRetrigger) {
-                single.trigger(0.7f);
-                ahead.trigger(0.7f);
+    for (const Shape& shape : shapes) {
+        for (const int runLength : {1, 5, 16}) {
+            const auto configured = [&shape] {
+                ostin_voice voice;
+                voice.setFrequency(180.0f);
+                voice.setAmpAttackTime(shape.ampAttackMs);
+                voice.setAmpAttackCurve(shape.ampAttackCurve);
+                voice.setAmpDecayTime(shape.ampDecayMs);
+                voice.setAmpDecayCurve(shape.ampDecayCurve);
+                voice.setPitchAttackTime(shape.pitchAttackMs);
+                voice.setPitchAttackCurve(shape.pitchAttackCurve);
+                voice.setPitchDecayTime(shape.pitchDecayMs);
+                voice.setPitchDecayCurve(shape.pitchDecayCurve);
+                voice.setFmFrequency(1.5f);
+                voice.setFmAmount(2.0f);
+                voice.setPitchAmount(0.3f);
+                voice.setTimbreX(0.3f);
+                voice.setTimbreY(0.2f);
+                return voice;
+            };
+            ostin_voice single = configured(), ahead = configured();
+            single.trigger(0.9f);
+            ahead.trigger(0.9f);
+            float amplitude[16], pitchHz[16], level[16];
+            for (int n = 0; n < kSamples;) {
+                if (n == kRetrigger) {
+                    single.trigger(0.7f);
+                    ahead.trigger(0.7f);
+                }
+                const int length = std::min(runLength, (n < kRetrigger ? kRetrigger : kSamples) - n);
+                const int prepared = ahead.prepare(amplitude, pitchHz, level, length);
+                for (int k = 0; k < length; ++k, ++n) {
+                    const float expected = single.render(fm(n), am(n));
+                    const float got =
+                        k < prepared ? ahead.finish(amplitude[k], pitchHz[k], level[k], fm(n), am(n)) : 0.0f;
+                    ASSERT_EQ(got, expected) << shape.name << ", run " << runLength << ", sample " << n;
+                }
             }
-            const int length = std::min(runLength, (n < kRetrigger ? kRetrigger : kSamples) - n);
-            const int prepared = ahead.prepare(amplitude, pitchHz, level, length);
-            for (int k = 0; k < length; ++k, ++n) {
-                const float expected = single.render(fm(n), am(n));
-                const float got = k < prepared ? ahead.finish(amplitude[k], pitchHz[k], level[k], fm(n), am(n)) : 0.0f;
-                ASSERT_EQ(got, expected) << "run " << runLength << ", sample " << n;
-            }
+            EXPECT_TRUE(ahead.getAmpEnvelope().isDone()) << shape.name << ": the test runs past the end of the sound";
         }
-        EXPECT_TRUE(ahead.getAmpEnvelope().isDone()) << "the test runs past the end of the sound";
     }
 }
