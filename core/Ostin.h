@@ -115,6 +115,14 @@ private:
     bool clockTick(int32_t j, int sample);
     void prepareVoices(int32_t count);
     uint32_t prepareVoice(int i, uint32_t triggers, int32_t count);
+    // The voice's run of samples from .. to - 1; returns the samples at which it sounds. Inline:
+    // a sub-block without a trigger, the usual case, is one run.
+    uint32_t prepareRun(int i, int32_t from, int32_t to)
+    {
+        VoiceRun& run = voiceRuns[i];
+        const int made = voices[i].prepare(run.amplitude + from, run.pitchHz + from, run.level + from, to - from);
+        return ((1u << made) - 1u) << from;
+    }
     // Which groups of lanes render the sub-block: bit g for voices 4g .. 4g + 3.
     unsigned groupsSounding() const;
     void runsIntoLanes(int g);

@@ -171,7 +171,7 @@ void Ostin::prepareVoices(int32_t count)
         const uint32_t triggers = clockTriggers[i];
         clockTriggers[i] = 0;
         if ((soundingVoices >> i & 1u) != 0) {
-            samplesSounding[i] = prepareVoice(i, triggers, count);
+            samplesSounding[i] = triggers == 0 ? prepareRun(i, 0, count) : prepareVoice(i, triggers, count);
             continue;
         }
         // Triggered but not rendered in this sub-block: nothing advances.
@@ -236,15 +236,13 @@ void Ostin::runsIntoLanes(int g)
 // samples at which the voice sounds (bit k: sample k).
 uint32_t Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
 {
-    VoiceRun& run = voiceRuns[i];
     uint32_t sounding = 0;
     for (int32_t from = 0; from < count;) {
         if ((triggers >> from & 1u) != 0)
             voices[i].trigger(1.0f);
         const uint32_t later = triggers >> from >> 1;
         const int32_t to = later != 0 ? std::min(count, from + 1 + __builtin_ctz(later)) : count;
-        const int made = voices[i].prepare(run.amplitude + from, run.pitchHz + from, run.level + from, to - from);
-        sounding |= ((1u << made) - 1u) << from;
+        sounding |= prepareRun(i, from, to);
         from = to;
     }
     return sounding;
