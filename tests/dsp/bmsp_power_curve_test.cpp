@@ -42,6 +42,14 @@ double worstError(float curve, int length) {
     return worst;
 }
 
+// A curve as begin() takes it.
+struct CurveCase {
+    float start, delta;
+    double exponent;
+    bool convex;
+    int length;
+};
+
 } // namespace
 
 TEST(BmspPowerCurve, MatchesTheExactFormulaForAllCurvesAndShortSegments) {
@@ -83,20 +91,14 @@ TEST(BmspPowerCurve, LengthChangeMidwayFollowsTheNewLength) {
 // The render loop's runs of 16, wherever the curve offers one inside a piece: the same values
 // as valueAt, with a gain the same values times the gain in float, and the last value back.
 TEST(BmspPowerCurve, RunsInPiecesGiveWhatValueAtGives) {
-    struct Case {
-        float start, delta;
-        double exponent;
-        bool convex;
-        int length;
-    };
-    const Case cases[] = {
+    const CurveCase cases[] = {
         {0.0f, 1.0f, 1.0, false, 1000},                  // a line
         {1.0f, -1.0f, std::pow(10.0, 0.5), false, 5000}, // fitted pieces
         {1.0f, -1.0f, 10.0, true, 3000},                 // exact runs, then pieces of 0
         {0.0f, 1.0f, std::pow(10.0, 0.7781), true, 2000},
         {0.5f, -0.5f, 1.6, true, 700},
     };
-    for (const Case& c : cases) {
+    for (const CurveCase& c : cases) {
         // In order, as the runs go: where each piece starts depends on where planning starts.
         bmsp_power_curve single, runs;
         single.begin(c.start, c.delta, c.exponent, c.convex, c.length);
@@ -134,13 +136,7 @@ TEST(BmspPowerCurve, RunsInPiecesGiveWhatValueAtGives) {
 }
 
 TEST(BmspPowerCurve, FillGivesWhatValueAtGives) {
-    struct Case {
-        float start, delta;
-        double exponent;
-        bool convex;
-        int length;
-    };
-    const Case cases[] = {
+    const CurveCase cases[] = {
         {0.0f, 1.0f, 1.0, false, 1000},               // a line
         {1.0f, -1.0f, std::pow(10.0, 0.5), false, 5000}, // fitted pieces
         {1.0f, -1.0f, 10.0, true, 3000},              // exact runs, then pieces of 0
@@ -154,7 +150,7 @@ TEST(BmspPowerCurve, FillGivesWhatValueAtGives) {
     bmsp_power_curve fromMinusZero;
     fromMinusZero.begin(-0.0f, -0.5f, 1.0, true, 50);
     EXPECT_EQ(bitsOf(fromMinusZero.valueAt(0)), bitsOf(0.0f));
-    for (const Case& c : cases) {
+    for (const CurveCase& c : cases) {
         for (int chunk : {1, 2, 3, 5, 16, 37, 200}) {
             // Both run from before the start to the middle, the length changes (a sample past
             // the new end is held), then both run past the end.
