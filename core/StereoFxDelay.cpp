@@ -20,7 +20,7 @@ void replanGlide(LinearRamp& ramp)
     ramp.setFallTime(ramp.fallTime);
 }
 
-constexpr int kLongestRun = 16;  // samples the run ahead works on at once
+constexpr int kLongestRun = 16;  // samples a run read ahead works on at once
 
 // Lanes 0 and 1 hold the left and the right side.
 __m128 pair(float left, float right) { return BandSectionLanes::lanes(left, right); }
@@ -28,15 +28,15 @@ __m128 pair(float left, float right) { return BandSectionLanes::lanes(left, righ
 // The first `count` (1 .. 4) floats at p, zeros after them.
 __m128 loadPart(const float* p, int count)
 {
+    if (count >= 4)
+        return _mm_loadu_ps(p);
     switch (count) {
     case 1:
         return _mm_load_ss(p);
     case 2:
         return _mm_unpacklo_ps(_mm_load_ss(p), _mm_load_ss(p + 1));
-    case 3:
-        return _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(p), _mm_load_ss(p + 1)), _mm_load_ss(p + 2));
     default:
-        return _mm_loadu_ps(p);
+        return _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(p), _mm_load_ss(p + 1)), _mm_load_ss(p + 2));
     }
 }
 
@@ -80,14 +80,12 @@ __m128 interpolated(__m128 newer, __m128 older, __m128 weight, __m128 rest)
 // a != 0 in the lanes of `lanes`, as bits.
 int nonZero(__m128 a, int lanes) { return _mm_movemask_ps(_mm_cmpneq_ps(a, _mm_setzero_ps())) & lanes; }
 
-int highestBit(int fourBits) { return fourBits >= 8 ? 3 : (fourBits >= 4 ? 2 : (fourBits >= 2 ? 1 : 0)); }
-
-// The last of the first `count` samples of two sides at which either is not 0, after `g`; or `last`.
-int lastSignalOf(__m128 left, __m128 right, int g, int count, int last)
+// Bit k set where sample k of the first `count` of either side is not 0.
+unsigned signalBits(__m128 left, __m128 right, int count)
 {
-    const int signal = nonZero(_mm_or_ps(_mm_cmpneq_ps(left, _mm_setzero_ps()), _mm_cmpneq_ps(right, _mm_setzero_ps())),
-                               (1 << count) - 1);
-    return signal != 0 ? g + highestBit(signal) : last;
+    const __m128 zero = _mm_setzero_ps();
+    const int bits = _mm_movemask_ps(_mm_or_ps(_mm_cmpneq_ps(left, zero), _mm_cmpneq_ps(right, zero)));
+    return static_cast<unsigned>(bits) & ((1u << count) - 1u);
 }
 
 // Each side's four samples as pairs (left, right) in lanes 0 and 1, sample k in pairs[k].
@@ -99,17 +97,8 @@ void pairsOf(__m128 left, __m128 right, __m128 (&pairs)[4])
     pairs[3] = _mm_movehl_ps(pairs[2], pairs[2]);
 }
 
-// Four samples' pairs, in lanes 0 and 1 of rows[0 .. 3], as one vector per side.
-void columnsOf(const __m128 (&rows)[4], __m128& left, __m128& right)
-{
-    const __m128 r01 = _mm_movelh_ps(rows[0], rows[1]);
-    const __m128 r23 = _mm_movelh_ps(rows[2], rows[3]);
-    left = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(2, 0, 2, 0));
-    right = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(3, 1, 3, 1));
-}
-
-// The same from lanes 2 and 3 of the rows.
-void upperColumnsOf(const __m128 (&rows)[4], __m128& left, __m128& right)
+// Four samples' pairs, in lanes 2 and 3 of rows[0 .. 3], as one vector per side.
+void upperColumnsOf(const __m128* rows, __m128& left, __m128& right)
 {
     const __m128 r01 = _mm_movehl_ps(rows[1], rows[0]);
     const __m128 r23 = _mm_movehl_ps(rows[3], rows[2]);
@@ -139,101 +128,6 @@ struct FxState {
     BandSection* lowPass;
     float feedback;
     float* delayed;
-};
-
-// One side of a section worked along time, four samples at once: the input's history and the
-// feed-forward coefficients in every lane.
-class SectionInput {
-public:
-    explicit SectionInput(BandSection& section)
-        : band(section), b0(_mm_set1_ps(section.b0)), b1(_mm_set1_ps(section.b1)), b2(_mm_set1_ps(section.b2)),
-          before(_mm_setr_ps(0.0f, 0.0f, section.x2, section.x1))
-    {
-        inputs[3] = section.x1;
-    }
-    // The feed-forward sums of the group of four samples at `g`.
-    __m128 sums(int g, __m128 x)
-    {
-        _mm_store_ps(inputs + 4 + g, x);
-        const __m128 sum = BandSectionLanes::forward(x, back1(before, x), back2(before, x), b0, b1, b2);
-        before = x;
-        return sum;
-    }
-    // The section's input history after `samples` (at least 1) samples.
-    void finish(int samples)
-    {
-        band.x1 = inputs[3 + samples];
-        band.x2 = inputs[2 + samples];
-    }
-
-private:
-    BandSection& band;
-    __m128 b0, b1, b2;
-    __m128 before;
-    alignas(16) float inputs[4 + kLongestRun];  // from [3]: x1 at the start, then the run's inputs
-};
-
-// The recursions of both sections in one: the high-pass pair (left, right) in lanes 0 and 1,
-// the low-pass pair, a group of four samples behind, in lanes 2 and 3. The high-pass takes the
-// sums of `highCount` samples, the low-pass those of `lowCount`; a section with fewer samples
-// than the other keeps the state of its last one.
-class SharedRecursion {
-public:
-    explicit SharedRecursion(const FxState& fx)
-    {
-        bands.loadFeedBack(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
-    }
-    void run(const __m128 (&high)[4], int highCount, const __m128 (&low)[4], int lowCount, __m128 (&out)[4])
-    {
-        __m128 in[4];
-        for (int k = 0; k < 4; ++k)
-            in[k] = _mm_movelh_ps(high[k], low[k]);
-        const Outputs before = outputs();
-        if (highCount == 4 && lowCount == 4) {
-            for (int k = 0; k < 4; ++k)
-                out[k] = bands.feedBack(in[k]);
-        } else if (lowCount == 0 || highCount == 0) {
-            // The run's first group or what follows its last: one pair of sections idles.
-            const int steps = std::max(highCount, lowCount);
-            for (int k = 0; k < 4; ++k)
-                out[k] = k < steps ? bands.feedBack(in[k]) : _mm_setzero_ps();
-            keep(lowCount == 0 ? joined(outputs(), before) : joined(before, outputs()));
-        } else {
-            // The last group, shorter than the one before it.
-            Outputs highState = before, lowState = before;
-            for (int k = 0; k < 4; ++k) {
-                out[k] = bands.feedBack(in[k]);
-                if (k + 1 == highCount)
-                    highState = outputs();
-                if (k + 1 == lowCount)
-                    lowState = outputs();
-            }
-            keep(joined(highState, lowState));
-        }
-    }
-    void store(FxState& fx) const
-    {
-        bands.storeFeedBack(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
-    }
-
-private:
-    struct Outputs {
-        __m128 y, y1, y2;
-    };
-    Outputs outputs() const { return {bands.y, bands.y1, bands.y2}; }
-    void keep(const Outputs& o)
-    {
-        bands.y = o.y;
-        bands.y1 = o.y1;
-        bands.y2 = o.y2;
-    }
-    // The high-pass lanes of one, the low-pass lanes of the other.
-    static Outputs joined(const Outputs& high, const Outputs& low)
-    {
-        return {::joinedLanes(high.y, low.y), ::joinedLanes(high.y1, low.y1), ::joinedLanes(high.y2, low.y2)};
-    }
-
-    BandSectionLanes bands;
 };
 
 // Both sides at once, each lane doing exactly one side's scalar operations in their order:
@@ -266,30 +160,29 @@ int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
     return lastSignal;
 }
 
+// Lanes 0 and 1 from `low`, lanes 2 and 3 from `high`, for each of the sections' state.
+void joinState(BandSectionLanes& into, const BandSectionLanes& low, const BandSectionLanes& high)
+{
+    into.x1 = joinedLanes(low.x1, high.x1);
+    into.x2 = joinedLanes(low.x2, high.x2);
+    into.y1 = joinedLanes(low.y1, high.y1);
+    into.y2 = joinedLanes(low.y2, high.y2);
+    into.y = joinedLanes(low.y, high.y);
+}
+
 // The same for a run of at most kLongestRun samples that reads nothing it writes itself: the
-// reads, the shaper, the sections' feed-forward sums and the writes go four samples at a time
-// along each side; only the sections' recursions step sample by sample, all four side by side.
+// reads, the shaper and the writes go four samples at a time along each side. The sections step
+// sample by sample, the high-pass pair in lanes 0 and 1 and the low-pass pair, a sample behind,
+// in lanes 2 and 3, so that each step of the four lanes does both.
 int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
 {
-    SharedRecursion recursion(fx);
-    SectionInput highLeft(fx.highPass[0]), highRight(fx.highPass[1]);
-    SectionInput lowLeft(fx.lowPass[0]), lowRight(fx.lowPass[1]);
     const __m128 weightLeft = _mm_set1_ps(left.weight), restLeft = _mm_set1_ps(left.rest);
     const __m128 weightRight = _mm_set1_ps(right.weight), restRight = _mm_set1_ps(right.rest);
     const __m128 gain = _mm_set1_ps(fx.feedback);
     __m128 beforeLeft = _mm_set1_ps(fx.delayed[0]);
     __m128 beforeRight = _mm_set1_ps(fx.delayed[1]);
-    __m128 highSums[4], lowSums[4] = {}, out[4];
-    int lowCount = 0;  // samples of the group before, waiting for the low-pass
-    int lastSignal = -1;
-    // The low-pass's share of the shared recursion: the group before's samples, written.
-    const auto finishGroup = [&](int g) {
-        __m128 filteredLeft, filteredRight;
-        upperColumnsOf(out, filteredLeft, filteredRight);
-        storePart(left.write + g, filteredLeft, lowCount);
-        storePart(right.write + g, filteredRight, lowCount);
-        lastSignal = std::max(lastSignal, lastSignalOf(filteredLeft, filteredRight, g, lowCount, -1));
-    };
+    __m128 x[kLongestRun];  // the shaped inputs, (left, right) by sample
+    unsigned signal = 0;    // bit j: a line was given or gave anything but 0 at sample j
     for (int g = 0; g < samples; g += 4) {
         const int count = std::min(4, samples - g);
         const __m128 delayedLeft =
@@ -298,31 +191,45 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
             interpolated(loadPart(right.newer + g, count), loadPart(right.older + g, count), weightRight, restRight);
         storePart(left.out + g, delayedLeft, count);
         storePart(right.out + g, delayedRight, count);
-        lastSignal = lastSignalOf(delayedLeft, delayedRight, g, count, lastSignal);
+        signal |= signalBits(delayedLeft, delayedRight, count) << g;
         // Each sample feeds back the line's output of the sample before.
         const __m128 xLeft = shapedInput(back1(beforeLeft, delayedLeft), gain, loadPart(left.send + g, count));
         const __m128 xRight = shapedInput(back1(beforeRight, delayedRight), gain, loadPart(right.send + g, count));
         beforeLeft = delayedLeft;
         beforeRight = delayedRight;
-        pairsOf(highLeft.sums(g, xLeft), highRight.sums(g, xRight), highSums);
-        recursion.run(highSums, count, lowSums, lowCount, out);
-        if (lowCount > 0)
-            finishGroup(g - 4);
-        __m128 highOutLeft, highOutRight;
-        columnsOf(out, highOutLeft, highOutRight);
-        pairsOf(lowLeft.sums(g, highOutLeft), lowRight.sums(g, highOutRight), lowSums);
-        lowCount = count;
+        __m128 pairs[4];
+        pairsOf(xLeft, xRight, pairs);
+        for (int k = 0; k < 4; ++k)
+            x[g + k] = pairs[k];
     }
-    recursion.run(highSums, 0, lowSums, lowCount, out);
-    finishGroup((samples - 1) & ~3);
-    recursion.store(fx);
-    highLeft.finish(samples);
-    highRight.finish(samples);
-    lowLeft.finish(samples);
-    lowRight.finish(samples);
     fx.delayed[0] = left.out[samples - 1];
     fx.delayed[1] = right.out[samples - 1];
-    return lastSignal;
+
+    BandSectionLanes bands;
+    bands.load(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
+    __m128 y[kLongestRun + 4];  // [j]: lanes 2 and 3 what the lines take at sample j - 1
+    // The low-pass has no sample before the first, the high-pass none after the last.
+    BandSectionLanes before = bands;
+    y[0] = bands.processFlushed(_mm_movelh_ps(x[0], bands.y));
+    joinState(bands, bands, before);
+    for (int j = 1; j < samples; ++j)
+        y[j] = bands.processFlushed(_mm_movelh_ps(x[j], bands.y));
+    before = bands;
+    y[samples] = bands.processFlushed(_mm_movelh_ps(bands.y, bands.y));
+    joinState(bands, before, bands);
+    bands.storeState(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
+    // The last group's columns are read whole.
+    for (int j = samples + 1; j < samples + 4; ++j)
+        y[j] = _mm_setzero_ps();
+    for (int g = 0; g < samples; g += 4) {
+        const int count = std::min(4, samples - g);
+        __m128 filteredLeft, filteredRight;
+        upperColumnsOf(y + 1 + g, filteredLeft, filteredRight);
+        storePart(left.write + g, filteredLeft, count);
+        storePart(right.write + g, filteredRight, count);
+        signal |= signalBits(filteredLeft, filteredRight, count) << g;
+    }
+    return signal != 0 ? 31 - __builtin_clz(signal) : -1;
 }
 
 Side sideAt(const bmsp_delay_interp::Cursor& line, float weight, const float* send, float* out, int j,

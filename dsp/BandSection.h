@@ -57,6 +57,22 @@ struct BandSectionLanes {
         storeLanes(y2, s0.y2, s1.y2);
         storeLanes(y, s0.y, s1.y);
     }
+    // Four sections, one in each lane.
+    void load(const BandSection& s0, const BandSection& s1, const BandSection& s2, const BandSection& s3) {
+        b0 = lanes(s0.b0, s1.b0, s2.b0, s3.b0);
+        b1 = lanes(s0.b1, s1.b1, s2.b1, s3.b1);
+        b2 = lanes(s0.b2, s1.b2, s2.b2, s3.b2);
+        x1 = lanes(s0.x1, s1.x1, s2.x1, s3.x1);
+        x2 = lanes(s0.x2, s1.x2, s2.x2, s3.x2);
+        loadFeedBack(s0, s1, s2, s3);
+    }
+    void storeState(BandSection& s0, BandSection& s1, BandSection& s2, BandSection& s3) const {
+        storeLanes(x1, s0.x1, s1.x1);
+        storeLanes(x2, s0.x2, s1.x2);
+        storeLanes(_mm_movehl_ps(x1, x1), s2.x1, s3.x1);
+        storeLanes(_mm_movehl_ps(x2, x2), s2.x2, s3.x2);
+        storeFeedBack(s0, s1, s2, s3);
+    }
     // What feedBack works with, for four sections: the recursion's coefficients and the outputs.
     void loadFeedBack(const BandSection& s0, const BandSection& s1, const BandSection& s2, const BandSection& s3) {
         a1 = lanes(s0.a1, s1.a1, s2.a1, s3.a1);
