@@ -62,51 +62,29 @@ struct BandSectionLanes {
         b0 = lanes(s0.b0, s1.b0, s2.b0, s3.b0);
         b1 = lanes(s0.b1, s1.b1, s2.b1, s3.b1);
         b2 = lanes(s0.b2, s1.b2, s2.b2, s3.b2);
-        x1 = lanes(s0.x1, s1.x1, s2.x1, s3.x1);
-        x2 = lanes(s0.x2, s1.x2, s2.x2, s3.x2);
-        loadFeedBack(s0, s1, s2, s3);
-    }
-    void storeState(BandSection& s0, BandSection& s1, BandSection& s2, BandSection& s3) const {
-        storeLanes(x1, s0.x1, s1.x1);
-        storeLanes(x2, s0.x2, s1.x2);
-        storeLanes(_mm_movehl_ps(x1, x1), s2.x1, s3.x1);
-        storeLanes(_mm_movehl_ps(x2, x2), s2.x2, s3.x2);
-        storeFeedBack(s0, s1, s2, s3);
-    }
-    // What feedBack works with, for four sections: the recursion's coefficients and the outputs.
-    void loadFeedBack(const BandSection& s0, const BandSection& s1, const BandSection& s2, const BandSection& s3) {
         a1 = lanes(s0.a1, s1.a1, s2.a1, s3.a1);
         a2 = lanes(s0.a2, s1.a2, s2.a2, s3.a2);
+        x1 = lanes(s0.x1, s1.x1, s2.x1, s3.x1);
+        x2 = lanes(s0.x2, s1.x2, s2.x2, s3.x2);
         y1 = lanes(s0.y1, s1.y1, s2.y1, s3.y1);
         y2 = lanes(s0.y2, s1.y2, s2.y2, s3.y2);
         y = lanes(s0.y, s1.y, s2.y, s3.y);
     }
-    void storeFeedBack(BandSection& s0, BandSection& s1, BandSection& s2, BandSection& s3) const {
-        const __m128 upperY1 = _mm_movehl_ps(y1, y1), upperY2 = _mm_movehl_ps(y2, y2), upperY = _mm_movehl_ps(y, y);
-        storeLanes(y1, s0.y1, s1.y1);
-        storeLanes(y2, s0.y2, s1.y2);
-        storeLanes(y, s0.y, s1.y);
-        storeLanes(upperY1, s2.y1, s3.y1);
-        storeLanes(upperY2, s2.y2, s3.y2);
-        storeLanes(upperY, s2.y, s3.y);
+    void storeState(BandSection& s0, BandSection& s1, BandSection& s2, BandSection& s3) const {
+        storeLanes(x1, s0.x1, s1.x1, s2.x1, s3.x1);
+        storeLanes(x2, s0.x2, s1.x2, s2.x2, s3.x2);
+        storeLanes(y1, s0.y1, s1.y1, s2.y1, s3.y1);
+        storeLanes(y2, s0.y2, s1.y2, s2.y2, s3.y2);
+        storeLanes(y, s0.y, s1.y, s2.y, s3.y);
     }
 
     __m128 process(__m128 x) { return processFlushed(flushDenormal(x)); }
     // For an input already zero or normal (another section's output): flushing it again
     // would change nothing.
     __m128 processFlushed(__m128 x) {
-        const __m128 sum = forward(x, x1, x2, b0, b1, b2);
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1)), _mm_mul_ps(b2, x2));
         x2 = x1;
         x1 = x;
-        return feedBack(sum);
-    }
-    // The first half of process, b0 x + b1 x1 + b2 x2: it needs only inputs, so it may be
-    // worked out ahead, for several samples at once.
-    static __m128 forward(__m128 x, __m128 x1, __m128 x2, __m128 b0, __m128 b1, __m128 b2) {
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1)), _mm_mul_ps(b2, x2));
-    }
-    // The second half, the recursion: the sum of the first half in, the output out.
-    __m128 feedBack(__m128 sum) {
         y2 = y1;
         y1 = y;
         y = flushDenormal(_mm_sub_ps(_mm_sub_ps(sum, _mm_mul_ps(a1, y1)), _mm_mul_ps(a2, y2)));
@@ -123,5 +101,9 @@ struct BandSectionLanes {
     static void storeLanes(__m128 v, float& l0, float& l1) {
         l0 = _mm_cvtss_f32(v);
         l1 = _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
+    }
+    static void storeLanes(__m128 v, float& l0, float& l1, float& l2, float& l3) {
+        storeLanes(v, l0, l1);
+        storeLanes(_mm_movehl_ps(v, v), l2, l3);
     }
 };
