@@ -1,8 +1,10 @@
 // Ostin's construction and lifecycle: building, configuring and silencing the engine.
 #include "core/Ostin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/OstinEditorFactory.h"
 #include "core/OstinIdentity.h"
@@ -49,6 +51,7 @@ Ostin::~Ostin()
 void Ostin::configureEngine()
 {
     useWideLanes(true);
+    std::fill(std::begin(appliedTargets), std::end(appliedTargets), NAN);
     for (int i = 0; i < kVoices; ++i) {
         levelTarget[i] = kInitialLevel;
         levelSmoothers[i].setTarget(kInitialLevel);

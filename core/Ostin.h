@@ -218,7 +218,7 @@ private:
 
     uint32_t enabledNow = 0;  // bit i: voice i renders audio in this sub-block (not MIDI Only)
     // The targets last given to the level, master and FX smoothers (NaN: none yet).
-    float appliedTargets[kVoices + 2] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
+    float appliedTargets[kVoices + 2] = {};
     uint32_t soundingVoices = 0;  // bit i: voice i renders in this sub-block
     // The sequencer runs through a sub-block before the voices render it; they take its
     // triggers at their samples. Bit k: the clock triggers the voice before sample k.

@@ -89,8 +89,7 @@ float bmsp_power_curve::refill(int n) {
         return ahead[0];
     }
     // Always the whole look-ahead: values past the piece are never handed out.
-    if (pieceIsLine) writeRun(ahead, n - pieceStart, Line(a), Store());
-    else writeRun(ahead, n - pieceStart, Quintic(a), Store());
+    runInPiece(ahead, n);
     aheadCount = std::min(kAhead, pieceStart + pieceLength - n);
     return ahead[0];
 }
