@@ -77,24 +77,13 @@ __m128 interpolated(__m128 newer, __m128 older, __m128 weight, __m128 rest)
     return BandSectionLanes::flushDenormal(_mm_add_ps(_mm_mul_ps(weight, newer), _mm_mul_ps(rest, older)));
 }
 
-// a != 0 in the lanes of `lanes`, as bits.
-int nonZero(__m128 a, int lanes) { return _mm_movemask_ps(_mm_cmpneq_ps(a, _mm_setzero_ps())) & lanes; }
-
-// Bit k set where sample k of the first `count` of either side is not 0.
-unsigned signalBits(__m128 left, __m128 right, int count)
+// Bits 0 .. 3: sample k of any of the four not 0.
+unsigned signalBits(__m128 a, __m128 b, __m128 c, __m128 d)
 {
     const __m128 zero = _mm_setzero_ps();
-    const int bits = _mm_movemask_ps(_mm_or_ps(_mm_cmpneq_ps(left, zero), _mm_cmpneq_ps(right, zero)));
-    return static_cast<unsigned>(bits) & ((1u << count) - 1u);
-}
-
-// Each side's four samples as pairs (left, right) in lanes 0 and 1, sample k in pairs[k].
-void pairsOf(__m128 left, __m128 right, __m128 (&pairs)[4])
-{
-    pairs[0] = _mm_unpacklo_ps(left, right);
-    pairs[1] = _mm_movehl_ps(pairs[0], pairs[0]);
-    pairs[2] = _mm_unpackhi_ps(left, right);
-    pairs[3] = _mm_movehl_ps(pairs[2], pairs[2]);
+    const __m128 any = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(a, zero), _mm_cmpneq_ps(b, zero)),
+                                 _mm_or_ps(_mm_cmpneq_ps(c, zero), _mm_cmpneq_ps(d, zero)));
+    return static_cast<unsigned>(_mm_movemask_ps(any));
 }
 
 // Four samples' pairs, in lanes 2 and 3 of rows[0 .. 3], as one vector per side.
@@ -105,9 +94,6 @@ void upperColumnsOf(const __m128* rows, __m128& left, __m128& right)
     left = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(2, 0, 2, 0));
     right = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(3, 1, 3, 1));
 }
-
-// Lanes 0 and 1 from `low`, 2 and 3 from `high`.
-__m128 joinedLanes(__m128 low, __m128 high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 2, 1, 0)); }
 
 // One side's share of a run: what it sends, where its return goes, where its line is written
 // and read (the newer read one sample after the older), and the read's weights.
@@ -121,11 +107,9 @@ struct Side {
     float rest;
 };
 
-// What a run works on: the band sections (left, right), the feedback gain and what the lines
-// gave last.
+// What a run works on: the band sections, the feedback gain and what the lines gave last.
 struct FxState {
-    BandSection* highPass;
-    BandSection* lowPass;
+    BandSectionLanes::Saved* bands;
     float feedback;
     float* delayed;
 };
@@ -135,9 +119,10 @@ struct FxState {
 // sample at which a line was given or gave anything but 0, or -1.
 int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
 {
-    BandSectionLanes highPass, lowPass;
-    highPass.load(fx.highPass[0], fx.highPass[1]);
-    lowPass.load(fx.lowPass[0], fx.lowPass[1]);
+    // Lanes 2 and 3 of the high-pass step along on what they hold and are never kept.
+    BandSectionLanes highPass;
+    highPass.load(*fx.bands);
+    BandSectionLanes lowPass = highPass.upperPair();
     const __m128 feedback = pair(fx.feedback, fx.feedback);
     const __m128 weight = pair(left.weight, right.weight);
     const __m128 rest = pair(left.rest, right.rest);
@@ -151,29 +136,21 @@ int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
         delayed = interpolated(pair(left.newer[j], right.newer[j]), pair(left.older[j], right.older[j]), weight, rest);
         left.out[j] = _mm_cvtss_f32(delayed);
         right.out[j] = _mm_cvtss_f32(_mm_shuffle_ps(delayed, delayed, 1));
-        if (nonZero(_mm_movelh_ps(filtered, delayed), 0xF) != 0)
+        if ((_mm_movemask_ps(_mm_cmpneq_ps(_mm_movelh_ps(filtered, delayed), _mm_setzero_ps()))) != 0)
             lastSignal = j;
     }
-    highPass.storeState(fx.highPass[0], fx.highPass[1]);
-    lowPass.storeState(fx.lowPass[0], fx.lowPass[1]);
-    BandSectionLanes::storeLanes(delayed, fx.delayed[0], fx.delayed[1]);
+    highPass.joinState<0>(highPass, lowPass);
+    highPass.storeState(*fx.bands);
+    fx.delayed[0] = _mm_cvtss_f32(delayed);
+    fx.delayed[1] = _mm_cvtss_f32(_mm_shuffle_ps(delayed, delayed, 1));
     return lastSignal;
 }
 
-// Lanes 0 and 1 from `low`, lanes 2 and 3 from `high`, for each of the sections' state.
-void joinState(BandSectionLanes& into, const BandSectionLanes& low, const BandSectionLanes& high)
-{
-    into.x1 = joinedLanes(low.x1, high.x1);
-    into.x2 = joinedLanes(low.x2, high.x2);
-    into.y1 = joinedLanes(low.y1, high.y1);
-    into.y2 = joinedLanes(low.y2, high.y2);
-    into.y = joinedLanes(low.y, high.y);
-}
-
-// The same for a run of at most kLongestRun samples that reads nothing it writes itself: the
-// reads, the shaper and the writes go four samples at a time along each side. The sections step
-// sample by sample, the high-pass pair in lanes 0 and 1 and the low-pass pair, a sample behind,
-// in lanes 2 and 3, so that each step of the four lanes does both.
+// The same for a run of 2 .. kLongestRun samples that reads nothing it writes itself: the reads,
+// the shaper and the writes go four samples at a time along each side. The sections step sample
+// by sample, the high-pass pair in lanes 0 and 1 and the low-pass pair, two samples behind, in
+// lanes 2 and 3, so that each step of the four lanes does both and waits only on each section's
+// own last output, not on the high-pass output it takes.
 int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
 {
     const __m128 weightLeft = _mm_set1_ps(left.weight), restLeft = _mm_set1_ps(left.rest);
@@ -181,53 +158,65 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
     const __m128 gain = _mm_set1_ps(fx.feedback);
     __m128 beforeLeft = _mm_set1_ps(fx.delayed[0]);
     __m128 beforeRight = _mm_set1_ps(fx.delayed[1]);
-    __m128 x[kLongestRun];  // the shaped inputs, (left, right) by sample
-    unsigned signal = 0;    // bit j: a line was given or gave anything but 0 at sample j
-    for (int g = 0; g < samples; g += 4) {
-        const int count = std::min(4, samples - g);
+    __m128 x[kLongestRun / 2];  // the shaped inputs, (left, right) of samples 2i and 2i + 1 in x[i]
+    unsigned signal = 0;        // bit j: a line was given or gave anything but 0 at sample j
+    __m128 gave[kLongestRun / 4][2];
+    const auto readGroup = [&](int g, int count) {
         const __m128 delayedLeft =
             interpolated(loadPart(left.newer + g, count), loadPart(left.older + g, count), weightLeft, restLeft);
         const __m128 delayedRight =
             interpolated(loadPart(right.newer + g, count), loadPart(right.older + g, count), weightRight, restRight);
         storePart(left.out + g, delayedLeft, count);
         storePart(right.out + g, delayedRight, count);
-        signal |= signalBits(delayedLeft, delayedRight, count) << g;
+        gave[g / 4][0] = delayedLeft;
+        gave[g / 4][1] = delayedRight;
         // Each sample feeds back the line's output of the sample before.
         const __m128 xLeft = shapedInput(back1(beforeLeft, delayedLeft), gain, loadPart(left.send + g, count));
         const __m128 xRight = shapedInput(back1(beforeRight, delayedRight), gain, loadPart(right.send + g, count));
         beforeLeft = delayedLeft;
         beforeRight = delayedRight;
-        __m128 pairs[4];
-        pairsOf(xLeft, xRight, pairs);
-        for (int k = 0; k < 4; ++k)
-            x[g + k] = pairs[k];
-    }
+        x[g / 2] = _mm_unpacklo_ps(xLeft, xRight);
+        x[g / 2 + 1] = _mm_unpackhi_ps(xLeft, xRight);
+    };
+    int whole = 0;
+    for (; whole + 4 <= samples; whole += 4)
+        readGroup(whole, 4);
+    if (whole < samples)
+        readGroup(whole, samples - whole);
     fx.delayed[0] = left.out[samples - 1];
     fx.delayed[1] = right.out[samples - 1];
 
     BandSectionLanes bands;
-    bands.load(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
-    __m128 y[kLongestRun + 4];  // [j]: lanes 2 and 3 what the lines take at sample j - 1
-    // The low-pass has no sample before the first, the high-pass none after the last.
-    BandSectionLanes before = bands;
-    y[0] = bands.processFlushed(_mm_movelh_ps(x[0], bands.y));
-    joinState(bands, bands, before);
-    for (int j = 1; j < samples; ++j)
-        y[j] = bands.processFlushed(_mm_movelh_ps(x[j], bands.y));
-    before = bands;
-    y[samples] = bands.processFlushed(_mm_movelh_ps(bands.y, bands.y));
-    joinState(bands, before, bands);
-    bands.storeState(fx.highPass[0], fx.highPass[1], fx.lowPass[0], fx.lowPass[1]);
+    bands.load(*fx.bands);
+    // Step j's input: the high-pass pair's sample j, the low-pass pair's sample j - 2, which
+    // is what the high-pass gave two steps before.
+    const auto input = [&](int j) {
+        return (j & 1) == 0 ? _mm_movelh_ps(x[j / 2], bands.y1) : _mm_shuffle_ps(x[j / 2], bands.y1, _MM_SHUFFLE(1, 0, 3, 2));
+    };
+    __m128 y[kLongestRun + 6];  // [j]: lanes 2 and 3 what the lines take at sample j - 2
+    // The low-pass has no samples before the first, the high-pass none after the last.
+    const BandSectionLanes before = bands;
+    y[0] = bands.processFlushed(input(0));
+    y[1] = bands.processFlushed(input(1));
+    bands.joinState<2>(bands, before);
+    for (int j = 2; j < samples; ++j)
+        y[j] = bands.processFlushed(input(j));
+    const BandSectionLanes last = bands;
+    y[samples] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
+    y[samples + 1] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
+    bands.joinState<2>(last, bands);
+    bands.storeState(*fx.bands);
     // The last group's columns are read whole.
-    for (int j = samples + 1; j < samples + 4; ++j)
+    for (int j = samples + 2; j < samples + 6; ++j)
         y[j] = _mm_setzero_ps();
     for (int g = 0; g < samples; g += 4) {
         const int count = std::min(4, samples - g);
         __m128 filteredLeft, filteredRight;
-        upperColumnsOf(y + 1 + g, filteredLeft, filteredRight);
+        upperColumnsOf(y + 2 + g, filteredLeft, filteredRight);
         storePart(left.write + g, filteredLeft, count);
         storePart(right.write + g, filteredRight, count);
-        signal |= signalBits(filteredLeft, filteredRight, count) << g;
+        // What a part group read past its end is 0.
+        signal |= signalBits(filteredLeft, filteredRight, gave[g / 4][0], gave[g / 4][1]) << g;
     }
     return signal != 0 ? 31 - __builtin_clz(signal) : -1;
 }
@@ -242,12 +231,8 @@ Side sideAt(const bmsp_delay_interp::Cursor& line, float weight, const float* se
 
 StereoFxDelay::StereoFxDelay()
 {
-    for (int side = 0; side < 2; ++side) {
-        bandLowPass[side] = BandSection{};
-        bandHighPass[side] = BandSection{};
-        bandLowPass[side].setLowPass(kInitialBandHz);
-        bandHighPass[side].setHighPass(kInitialBandHz);
-    }
+    setLowPass(kInitialBandHz);
+    setHighPass(kInitialBandHz);
     delayLeft.setLength(kDelayLength);
     delayRight.setLength(kDelayLength);
     for (LinearRamp* ramp : {&delayTimeRampLeft, &delayTimeRampRight, &filterFrequencyRamp}) {
@@ -274,14 +259,9 @@ void StereoFxDelay::clear()
     delayLeft.clear();
     delayRight.clear();
     // Filter state and the last outputs would otherwise leak a tail into the empty lines.
-    for (int side = 0; side < 2; ++side) {
-        const float lowHz = bandLowPass[side].frequency;
-        const float highHz = bandHighPass[side].frequency;
-        bandLowPass[side] = BandSection{};
-        bandHighPass[side] = BandSection{};
-        bandLowPass[side].setLowPass(lowHz);
-        bandHighPass[side].setHighPass(highHz);
-    }
+    bands.clearState();
+    setLowPass(bandLowPass.frequency);
+    setHighPass(bandHighPass.frequency);
     delayOutLeft = 0.0f;
     delayOutRight = 0.0f;
     zeroRun = delayLeft.getLength() > delayRight.getLength() ? delayLeft.getLength() : delayRight.getLength();
@@ -305,7 +285,7 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
                                 int samples)
 {
     float delayed[2] = {delayOutLeft, delayOutRight};
-    FxState state{bandHighPass, bandLowPass, delayFeedback, delayed};
+    FxState state{&bands, delayFeedback, delayed};
     const float weightLeft = delayLeft.getWeight();
     const float weightRight = delayRight.getWeight();
     // The positions in locals, so that they stay in registers.
@@ -324,7 +304,8 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
             run = std::min(std::min(samples - j, straight), kLongestRun);
             const Side l = sideAt(left, weightLeft, sendLeft, returnLeft, j, left.newerAt(0));
             const Side r = sideAt(right, weightRight, sendRight, returnRight, j, right.newerAt(0));
-            last = run < left.lag() && run < right.lag() ? runAhead(state, l, r, run) : runInOrder(state, l, r, run);
+            last = run >= 2 && run < left.lag() && run < right.lag() ? runAhead(state, l, r, run)
+                                                                      : runInOrder(state, l, r, run);
         }
         if (last >= 0)
             lastSignal = j + last;
@@ -343,15 +324,7 @@ void StereoFxDelay::trackSilence(int lastSignal, int samples)
 {
     zeroRun = lastSignal >= 0 ? samples - 1 - lastSignal : std::min(zeroRun, INT_MAX - samples) + samples;
     if (zeroRun >= delayLeft.getLength() && zeroRun >= delayRight.getLength())
-        silent = filtersAtRest();
-}
-
-bool StereoFxDelay::filtersAtRest() const
-{
-    for (const BandSection* band : {&bandLowPass[0], &bandLowPass[1], &bandHighPass[0], &bandHighPass[1]})
-        if (band->x1 != 0.0f || band->x2 != 0.0f || band->y != 0.0f || band->y1 != 0.0f || band->y2 != 0.0f)
-            return false;
-    return true;
+        silent = bands.atRest();
 }
 
 float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLongestDelayMs); }
@@ -374,23 +347,23 @@ void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFreq
     const float width = filterWidth >= 1.0f ? filterWidth : 1.0f;
     const float lowHz = clampedTo(centre * width, 20.0f, 20000.0f);
     const float highHz = clampedTo(centre / width, 10.0f, 18000.0f);
-    if (lowHz != bandLowPass[0].frequency || !coefficientsCurrent) {
-        bandLowPass[0].setLowPass(lowHz);
-        copyCoefficients(bandLowPass[0], bandLowPass[1]);
-    }
-    if (highHz != bandHighPass[0].frequency || !coefficientsCurrent) {
-        bandHighPass[0].setHighPass(highHz);
-        copyCoefficients(bandHighPass[0], bandHighPass[1]);
-    }
+    if (lowHz != bandLowPass.frequency || !coefficientsCurrent)
+        setLowPass(lowHz);
+    if (highHz != bandHighPass.frequency || !coefficientsCurrent)
+        setHighPass(highHz);
     coefficientsCurrent = true;
 }
 
-void StereoFxDelay::copyCoefficients(const BandSection& from, BandSection& to)
+void StereoFxDelay::setLowPass(float hz)
 {
-    to.frequency = from.frequency;
-    to.b0 = from.b0;
-    to.b1 = from.b1;
-    to.b2 = from.b2;
-    to.a1 = from.a1;
-    to.a2 = from.a2;
+    bandLowPass.setLowPass(hz);
+    bands.setCoefficients(2, bandLowPass);
+    bands.setCoefficients(3, bandLowPass);
+}
+
+void StereoFxDelay::setHighPass(float hz)
+{
+    bandHighPass.setHighPass(hz);
+    bands.setCoefficients(0, bandHighPass);
+    bands.setCoefficients(1, bandHighPass);
 }

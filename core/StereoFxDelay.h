@@ -46,8 +46,8 @@ public:
     // Settings of the current sub-block.
     float leftDelayMs() const { return delayTimeRampLeft.output; }
     float rightDelayMs() const { return delayTimeRampRight.output; }
-    float lowPassFrequency() const { return bandLowPass[0].frequency; }
-    float highPassFrequency() const { return bandHighPass[0].frequency; }
+    float lowPassFrequency() const { return bandLowPass.frequency; }
+    float highPassFrequency() const { return bandHighPass.frequency; }
 
     // 0.45 (3u - u^3) is a soft clipper only up to |u| = 1; beyond, it folds and then
     // grows as u^3, which would let the feedback loop run away to infinity. The input is
@@ -68,11 +68,14 @@ private:
     // exactly silence out: the loop then skips its work until a send arrives. Where the
     // read and write positions stand in an all-zero buffer is never heard.
     void trackSilence(int lastSignal, int samples);
-    bool filtersAtRest() const;
-    static void copyCoefficients(const BandSection& from, BandSection& to);
+    void setLowPass(float hz);
+    void setHighPass(float hz);
 
-    BandSection bandLowPass[2];
-    BandSection bandHighPass[2];
+    // The settings' sections (their state unused) and all four sections in lanes: the high-pass
+    // pair (left, right) in lanes 0 and 1, the low-pass pair in lanes 2 and 3.
+    BandSection bandLowPass;
+    BandSection bandHighPass;
+    BandSectionLanes::Saved bands{};
     bmsp_delay_interp delayLeft;
     bmsp_delay_interp delayRight;
     LinearRamp delayTimeRampLeft;

@@ -3,6 +3,8 @@
 
 #include <emmintrin.h>
 
+#include <initializer_list>
+
 #include "dsp/bmsp_numeric.h"
 
 // Coefficients follow the process-wide sharedSamplePeriod.
@@ -37,45 +39,72 @@ struct BandSectionLanes {
     __m128 b0, b1, b2, a1, a2;
     __m128 x1, x2, y1, y2, y;
 
-    // Two sections into lanes 0 and 1; lanes 2 and 3 hold zeros and are never stored.
-    void load(const BandSection& s0, const BandSection& s1) {
-        b0 = lanes(s0.b0, s1.b0);
-        b1 = lanes(s0.b1, s1.b1);
-        b2 = lanes(s0.b2, s1.b2);
-        a1 = lanes(s0.a1, s1.a1);
-        a2 = lanes(s0.a2, s1.a2);
-        x1 = lanes(s0.x1, s1.x1);
-        x2 = lanes(s0.x2, s1.x2);
-        y1 = lanes(s0.y1, s1.y1);
-        y2 = lanes(s0.y2, s1.y2);
-        y = lanes(s0.y, s1.y);
+    // Four sections' coefficients and state as kept between runs, lane k of each row for section k.
+    struct Saved {
+        float b0[4], b1[4], b2[4], a1[4], a2[4];
+        float x1[4], x2[4], y1[4], y2[4], y[4];
+
+        void setCoefficients(int lane, const BandSection& from) {
+            b0[lane] = from.b0;
+            b1[lane] = from.b1;
+            b2[lane] = from.b2;
+            a1[lane] = from.a1;
+            a2[lane] = from.a2;
+        }
+        void clearState() {
+            for (float* row : {x1, x2, y1, y2, y})
+                for (int k = 0; k < 4; ++k) row[k] = 0.0f;
+        }
+        bool atRest() const {
+            for (const float* row : {x1, x2, y1, y2, y})
+                for (int k = 0; k < 4; ++k)
+                    if (row[k] != 0.0f) return false;
+            return true;
+        }
+    };
+    void load(const Saved& from) {
+        b0 = _mm_loadu_ps(from.b0);
+        b1 = _mm_loadu_ps(from.b1);
+        b2 = _mm_loadu_ps(from.b2);
+        a1 = _mm_loadu_ps(from.a1);
+        a2 = _mm_loadu_ps(from.a2);
+        x1 = _mm_loadu_ps(from.x1);
+        x2 = _mm_loadu_ps(from.x2);
+        y1 = _mm_loadu_ps(from.y1);
+        y2 = _mm_loadu_ps(from.y2);
+        y = _mm_loadu_ps(from.y);
     }
-    void storeState(BandSection& s0, BandSection& s1) const {
-        storeLanes(x1, s0.x1, s1.x1);
-        storeLanes(x2, s0.x2, s1.x2);
-        storeLanes(y1, s0.y1, s1.y1);
-        storeLanes(y2, s0.y2, s1.y2);
-        storeLanes(y, s0.y, s1.y);
+    void storeState(Saved& to) const {
+        _mm_storeu_ps(to.x1, x1);
+        _mm_storeu_ps(to.x2, x2);
+        _mm_storeu_ps(to.y1, y1);
+        _mm_storeu_ps(to.y2, y2);
+        _mm_storeu_ps(to.y, y);
     }
-    // Four sections, one in each lane.
-    void load(const BandSection& s0, const BandSection& s1, const BandSection& s2, const BandSection& s3) {
-        b0 = lanes(s0.b0, s1.b0, s2.b0, s3.b0);
-        b1 = lanes(s0.b1, s1.b1, s2.b1, s3.b1);
-        b2 = lanes(s0.b2, s1.b2, s2.b2, s3.b2);
-        a1 = lanes(s0.a1, s1.a1, s2.a1, s3.a1);
-        a2 = lanes(s0.a2, s1.a2, s2.a2, s3.a2);
-        x1 = lanes(s0.x1, s1.x1, s2.x1, s3.x1);
-        x2 = lanes(s0.x2, s1.x2, s2.x2, s3.x2);
-        y1 = lanes(s0.y1, s1.y1, s2.y1, s3.y1);
-        y2 = lanes(s0.y2, s1.y2, s2.y2, s3.y2);
-        y = lanes(s0.y, s1.y, s2.y, s3.y);
+    // The sections of lanes 2 and 3 in lanes 0 and 1.
+    BandSectionLanes upperPair() const {
+        BandSectionLanes upper;
+        upper.b0 = _mm_movehl_ps(b0, b0);
+        upper.b1 = _mm_movehl_ps(b1, b1);
+        upper.b2 = _mm_movehl_ps(b2, b2);
+        upper.a1 = _mm_movehl_ps(a1, a1);
+        upper.a2 = _mm_movehl_ps(a2, a2);
+        upper.x1 = _mm_movehl_ps(x1, x1);
+        upper.x2 = _mm_movehl_ps(x2, x2);
+        upper.y1 = _mm_movehl_ps(y1, y1);
+        upper.y2 = _mm_movehl_ps(y2, y2);
+        upper.y = _mm_movehl_ps(y, y);
+        return upper;
     }
-    void storeState(BandSection& s0, BandSection& s1, BandSection& s2, BandSection& s3) const {
-        storeLanes(x1, s0.x1, s1.x1, s2.x1, s3.x1);
-        storeLanes(x2, s0.x2, s1.x2, s2.x2, s3.x2);
-        storeLanes(y1, s0.y1, s1.y1, s2.y1, s3.y1);
-        storeLanes(y2, s0.y2, s1.y2, s2.y2, s3.y2);
-        storeLanes(y, s0.y, s1.y, s2.y, s3.y);
+    // The state of lanes 0 and 1 from `lower`, of lanes 2 and 3 from lanes `from` and `from + 1`
+    // of `upper` (0 or 2).
+    template <int from>
+    void joinState(const BandSectionLanes& lower, const BandSectionLanes& upper) {
+        x1 = joined<from>(lower.x1, upper.x1);
+        x2 = joined<from>(lower.x2, upper.x2);
+        y1 = joined<from>(lower.y1, upper.y1);
+        y2 = joined<from>(lower.y2, upper.y2);
+        y = joined<from>(lower.y, upper.y);
     }
 
     __m128 process(__m128 x) { return processFlushed(flushDenormal(x)); }
@@ -97,13 +126,10 @@ struct BandSectionLanes {
         return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128())), v);
     }
     static __m128 lanes(float l0, float l1) { return _mm_unpacklo_ps(_mm_set_ss(l0), _mm_set_ss(l1)); }
-    static __m128 lanes(float l0, float l1, float l2, float l3) { return _mm_movelh_ps(lanes(l0, l1), lanes(l2, l3)); }
-    static void storeLanes(__m128 v, float& l0, float& l1) {
-        l0 = _mm_cvtss_f32(v);
-        l1 = _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
-    }
-    static void storeLanes(__m128 v, float& l0, float& l1, float& l2, float& l3) {
-        storeLanes(v, l0, l1);
-        storeLanes(_mm_movehl_ps(v, v), l2, l3);
+
+private:
+    template <int from>
+    static __m128 joined(__m128 lower, __m128 upper) {
+        return from == 0 ? _mm_movelh_ps(lower, upper) : _mm_shuffle_ps(lower, upper, _MM_SHUFFLE(3, 2, 1, 0));
     }
 };
