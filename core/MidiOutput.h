@@ -33,6 +33,13 @@ public:
     // countDown for `samples` samples in which no note can end.
     bool hasPendingNotes() const { return pending != 0; }
     void skip(int32_t samples) { now += samples; }
+    // How many of the next `limit` samples end no note.
+    int32_t samplesUntilDue(int32_t limit) const
+    {
+        if (pending == 0 || nextDue - now >= limit)
+            return limit;
+        return nextDue > now ? static_cast<int32_t>(nextDue - now) : 0;
+    }
 
     // Samples until the voice's note-off, counting this one; 0 when none is pending.
     int32_t getCountdown(int voice) const

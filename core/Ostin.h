@@ -112,6 +112,7 @@ private:
     void findSoundingVoices();
     void renderSubBlock(float** outputs, int32_t start, int32_t end);
     bool runSequencer(int32_t start, int32_t end);
+    bool runSequencerFrom(int32_t j, int32_t start, int32_t end);
     bool clockTick(int32_t j, int sample);
     void prepareVoices(int32_t count);
     uint32_t prepareVoice(int i, uint32_t triggers, int32_t count);

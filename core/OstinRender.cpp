@@ -121,21 +121,29 @@ void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
 // true when the clock triggered a voice.
 bool Ostin::runSequencer(int32_t start, int32_t end)
 {
-    // A clock that cannot tick and no note to end: only the positions move.
-    if (clock.isStill() && !midiOut.hasPendingNotes()) {
-        for (int32_t j = start; j < end; ++j)
-            clock.advance();
-        midiOut.skip(end - start);
-        return false;
-    }
+    // Most samples neither step the clock nor end a note: only the positions move.
+    const int32_t quiet = clock.advanceWithoutStep(midiOut.samplesUntilDue(end - start));
+    midiOut.skip(quiet);
+    return start + quiet < end && runSequencerFrom(start + quiet, start, end);
+}
+
+// The rest of runSequencer from sample j, where the clock may step or a note end.
+bool Ostin::runSequencerFrom(int32_t j, int32_t start, int32_t end)
+{
     bool triggered = false;
-    for (int32_t j = start; j < end; ++j) {
+    for (;;) {
         if (clock.step())
             triggered |= clockTick(j, j - start);
         midiOut.countDown(j);
         clock.advance();
+        if (++j == end)
+            return triggered;
+        const int32_t quiet = clock.advanceWithoutStep(midiOut.samplesUntilDue(end - j));
+        midiOut.skip(quiet);
+        j += quiet;
+        if (j == end)
+            return triggered;
     }
-    return triggered;
 }
 
 bool Ostin::clockTick(int32_t j, int sample)

@@ -46,6 +46,24 @@ public:
     }
     // Per sample, at its end.
     void advance() { position += increment; }
+    // step() and advance() for up to `samples` samples, as long as step() would find nothing
+    // (the clock still, or inside the last step's 32nd note); returns how many it took.
+    int32_t advanceWithoutStep(int32_t samples)
+    {
+        double p = position;
+        int32_t k = 0;
+        if (isStill()) {
+            for (; k < samples; ++k)
+                p += increment;
+        } else if (p >= lastStepStart) {
+            // A running clock only moves forward (its increment is above 0).
+            const double to = lastStepEnd;
+            for (; k < samples && p < to; ++k)
+                p += increment;
+        }
+        position = p;
+        return k;
+    }
     // No step can tick in this block.
     bool isStill() const { return held || !isRunning(); }
     // After the last sample of the block.

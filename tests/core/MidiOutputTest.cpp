@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -124,6 +125,36 @@ TEST(MidiOutputWithoutHostTest, CountdownsRunWithoutASender)
     out.countDown(0);
     out.countDown(1);
     EXPECT_EQ(out.getCountdown(1), 0);
+}
+
+// The render loop skips the samples samplesUntilDue reports: the first note-off the countdowns
+// would send comes right after them.
+TEST_F(MidiOutputTest, SamplesUntilDueReachesTheNextNoteOff)
+{
+    struct Note {
+        int voice;
+        int32_t at;
+        int32_t length;
+    } notes[] = {{0, 0, 40}, {3, 5, 1}, {5, 5, 0}, {1, 9, 17}, {0, 20, 100}, {6, 30, 2}, {2, 31, 16}};
+    constexpr int32_t kLimit = 16;
+    size_t next = 0;
+    for (int32_t j = 0; j < 200; ++j) {
+        for (; next < std::size(notes) && notes[next].at == j; ++next)
+            out.sendNoteOn(notes[next].voice, j, notes[next].length, 60, 90);
+        // The same countdowns, run on alone.
+        int ends = 0;
+        MidiOutput ahead = out;
+        ahead.setSender([](void* context, VstEvents*) { ++*static_cast<int*>(context); }, &ends);
+        int32_t firstEnd = 0;
+        for (; firstEnd < kLimit; ++firstEnd) {
+            ahead.countDown(j + firstEnd);
+            if (ends != 0)
+                break;
+        }
+        EXPECT_EQ(out.samplesUntilDue(kLimit), firstEnd) << "sample " << j;
+        out.countDown(j);
+    }
+    EXPECT_EQ(out.samplesUntilDue(kLimit), kLimit);
 }
 
 }  // namespace

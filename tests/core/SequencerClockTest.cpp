@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -266,6 +268,64 @@ TEST(SequencerClockTest, ExtremeTempoKeepsStepSamplesInRange)
     EXPECT_EQ(clock.getStepSamples(), 0);
     // Far past int32 steps within the block: the clock stops ticking instead of wrapping.
     EXPECT_LE(runBlock(clock, 4096).size(), 4096u);
+}
+
+// The render loop passes over the samples in which the clock cannot step; what it finds
+// and where the clock ends up must be the same as stepping every sample.
+TEST(SequencerClockTest, SkippingSamplesWithoutStepKeepsTicksAndPositions)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t rate;
+        double tempo;   // internal tempo, or the host's
+        double ppq;     // host position
+        bool playing;
+        bool answered;  // the host gave its time
+    } cases[] = {
+        {"internal 120", SequencerClock::internalMode, 2, 120.0, 0.0, true, true},
+        {"internal 240 rate 1", SequencerClock::internalMode, 1, 240.0, 0.0, true, true},
+        {"internal odd tempo", SequencerClock::internalMode, 4, 97.3, 0.0, true, true},
+        {"internal stopped", SequencerClock::internalMode, 2, 120.0, 0.0, false, true},
+        {"host pre-roll", SequencerClock::hostMode, 1, 133.0, -1.37, true, true},
+        {"host far position", SequencerClock::hostMode, 2, 180.0, 123456.789, true, true},
+        {"reset mode stopped", SequencerClock::hostResetMode, 1, 120.0, 3.3, false, true},
+        {"reset mode playing", SequencerClock::hostResetMode, 2, 300.0, 0.01, true, true},
+        {"host without answer", SequencerClock::hostMode, 2, 120.0, 0.0, true, false},
+    };
+    const auto positionBits = [](double x) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits;
+    };
+    for (const Case& c : cases) {
+        SequencerClock each, skipping;
+        for (SequencerClock* clock : {&each, &skipping}) {
+            clock->setRunning(c.playing);
+            const VstTimeInfo time = hostTime(c.ppq, c.tempo, c.playing);
+            clock->setup(settingsFor(c.mode, c.rate, c.tempo), c.answered ? &time : nullptr);
+        }
+        constexpr int kBlock = 16;
+        std::vector<int> eachTicks, skippingTicks;
+        for (int block = 0; block < 2000; ++block) {
+            for (int j = 0; j < kBlock; ++j) {
+                if (each.step())
+                    eachTicks.push_back(block * kBlock + j);
+                each.advance();
+            }
+            for (int j = skipping.advanceWithoutStep(kBlock); j < kBlock;) {
+                if (skipping.step())
+                    skippingTicks.push_back(block * kBlock + j);
+                skipping.advance();
+                ++j;
+                j += skipping.advanceWithoutStep(kBlock - j);
+            }
+            ASSERT_EQ(positionBits(skipping.getBlockPosition()), positionBits(each.getBlockPosition()))
+                << c.name << ", block " << block;
+            ASSERT_EQ(skipping.getLastStep(), each.getLastStep()) << c.name << ", block " << block;
+        }
+        EXPECT_EQ(skippingTicks, eachTicks) << c.name;
+    }
 }
 
 }  // namespace
