@@ -50,8 +50,7 @@ public:
         if (amSum == 0.0f)
             return updateWithoutAm(amSum, fmSum);
         const float envelope = amFollower.process(std::fabs(amSum));
-        const float sign = amSum > 0.001f ? 0.9f : (amSum < -0.001f ? -0.9f : amSum);
-        return publish(limitAm(amFilter.process(sign * envelope)), fmSum * 8000.0f);
+        return publish(limitAm(amFilter.process(signOf(amSum) * envelope)), fmSum * 8000.0f);
     }
 
     // What the render loop does for `samples` samples in which no voice sounds: updates with
@@ -72,6 +71,17 @@ public:
 
 private:
     static constexpr float kFollowerFloor = 1.0e-6f;
+
+    // 0.9 above 0.001, -0.9 below -0.001, the sum itself between (and NaN). Selected without
+    // a branch, as limitAm: the sum crosses the thresholds on about every second sample.
+    static float signOf(float amSum)
+    {
+        const __m128 x = _mm_set_ss(amSum);
+        const __m128 above = _mm_cmpgt_ss(x, _mm_set_ss(0.001f));
+        const __m128 below = _mm_cmplt_ss(x, _mm_set_ss(-0.001f));
+        const __m128 low = _mm_or_ps(_mm_and_ps(below, _mm_set_ss(-0.9f)), _mm_andnot_ps(below, x));
+        return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(above, _mm_set_ss(0.9f)), _mm_andnot_ps(above, low)));
+    }
 
     // An AM sum of 0 is its own sign.
     __attribute__((always_inline)) Values updateWithoutAm(float amSum, float fmSum)

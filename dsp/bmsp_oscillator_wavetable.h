@@ -79,10 +79,16 @@ public:
     // infinite, huge; only absurd FM gets there) takes the general form.
     template <class F, class I>
     static F wrapStep(F p, F length, I mask) {
-        const F near = bmsp_select(bmsp_at_least(p, length), p - length,
-                                   bmsp_select(bmsp_at_most(p, -1.0f), p + length, p));
+        F forward;
+        const F near = nearStep(p, length, forward);
         if (__builtin_expect(bmsp_all(bmsp_between(near, -1.0f, length)), 1)) return near;
         return bmsp_select(bmsp_inside(p, length), p, wrapPhase(p, mask));
+    }
+    // wrapStep's exact step; `forward` is p with only the backward wrap done.
+    template <class F>
+    static F nearStep(F p, F length, F& forward) {
+        forward = bmsp_select(bmsp_at_most(p, -1.0f), p + length, p);
+        return bmsp_select(bmsp_at_least(p, length), p - length, forward);
     }
     // Moves phase by step and returns the table index of the new position.
     template <bool kOftenWraps = false, class F, class I>
@@ -90,11 +96,23 @@ public:
         F p = phase + step;
         // Inside the table the phase is p itself: a branch keeps even the wrap out of the
         // sample-to-sample dependency, and it is taken once a cycle. Under strong FM some lane
-        // of four or eight wraps on most samples: there the wrap is always worked out.
-        if constexpr (kOftenWraps && sizeof(F) != sizeof(float))
+        // of four or eight wraps on most samples, forwards or backwards: there the wrap is
+        // always worked out, but the index and the fraction need not wait for the forward
+        // one. For p in [length, 2 length) the wrapped phase p - length is exact, so its whole
+        // part is trunc(p) - length (the same index under the mask) and its fraction is p's.
+        if constexpr (kOftenWraps && sizeof(F) != sizeof(float)) {
+            F forward;
+            const F near = nearStep(p, length, forward);
+            if (__builtin_expect(bmsp_all(bmsp_between(near, -1.0f, length)), 1)) {
+                const I whole = bmsp_truncate(forward);
+                fraction = forward - bmsp_to_float(whole);
+                phase = near;
+                return whole & mask;
+            }
+            p = bmsp_select(bmsp_inside(p, length), p, wrapPhase(p, mask));
+        } else if (!bmsp_all(bmsp_inside(p, length))) {
             p = wrapStep(p, length, mask);
-        else if (!bmsp_all(bmsp_inside(p, length)))
-            p = wrapStep(p, length, mask);
+        }
         phase = p;
         const I whole = bmsp_truncate(p);
         fraction = p - bmsp_to_float(whole);
