@@ -117,7 +117,7 @@ struct FxState {
 // Both sides at once, each lane doing exactly one side's scalar operations in their order:
 // shaper, high-pass, low-pass, then the line's write and interpolated read. Returns the last
 // sample at which a line was given or gave anything but 0, or -1.
-int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
+__attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
 {
     // Lanes 2 and 3 of the high-pass step along on what they hold and are never kept.
     BandSectionLanes highPass;
@@ -302,10 +302,12 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
                               sideAt(right, weightRight, sendRight, returnRight, j, right.nextNewer()), 1);
         } else {
             run = std::min(std::min(samples - j, straight), kLongestRun);
-            const Side l = sideAt(left, weightLeft, sendLeft, returnLeft, j, left.newerAt(0));
-            const Side r = sideAt(right, weightRight, sendRight, returnRight, j, right.newerAt(0));
-            last = run >= 2 && run < left.lag() && run < right.lag() ? runAhead(state, l, r, run)
-                                                                      : runInOrder(state, l, r, run);
+            // Each call its own sides: the out-of-line one's would keep the other's in memory.
+            const auto sides = [&](auto&& runOf) {
+                return runOf(state, sideAt(left, weightLeft, sendLeft, returnLeft, j, left.newerAt(0)),
+                             sideAt(right, weightRight, sendRight, returnRight, j, right.newerAt(0)), run);
+            };
+            last = run >= 2 && run < left.lag() && run < right.lag() ? sides(runAhead) : sides(runInOrder);
         }
         if (last >= 0)
             lastSignal = j + last;
