@@ -135,6 +135,7 @@ private:
                          bmsp_f4& sums, bmsp_f4& fxSums);
     void renderLanesWide(int32_t count);
     void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
+    static void zeroVoiceOutput(float* output, int32_t from, int32_t to);
     // The end of sample k of the lanes: the mix and FX sums, and the buses' values for the next
     // sample (bus: this sample's).
     __attribute__((always_inline)) ModulationBuses::Values finishLaneSample(int32_t k, bmsp_f4 sums, bmsp_f4 fxSums,
@@ -258,6 +259,8 @@ private:
     bmsp_f4 fxSendRow[kVoices] = {};
     // The voices' outputs of the sub-block, by sample and voice.
     float laneOutputs[kSubBlock * kLaneGroups * kLanes] = {};
+    // The group's voices' own outputs of the block are written up to here (zeros included).
+    int32_t outputsWritten[kLaneGroups] = {};
     // The sub-block's mix and FX sends, per sample.
     float mixLeft[kSubBlock] = {};
     float mixRight[kSubBlock] = {};

@@ -19,9 +19,7 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
     const float leftMs = delayTimeMs(kLeftDelayTime, leftDelaySynced);
     const float rightMs = delayTimeMs(kRightDelayTime, rightDelaySynced);
 
-    // A voice's own output is written only where it renders; it is silent everywhere else.
-    for (int i = 0; i < kVoices && sampleFrames > 0; ++i)
-        std::memset(outputs[2 * i + 2], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
+    std::fill(std::begin(outputsWritten), std::end(outputsWritten), 0);
     for (int32_t start = 0; start < sampleFrames; start += kSubBlock) {
         const int32_t end = start + std::min(kSubBlock, sampleFrames - start);
         startSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
@@ -29,8 +27,10 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
         renderSubBlock(outputs, start, end);
     }
     if (sampleFrames > 0)
-        for (int k = 0; k < kVoices; ++k)
+        for (int k = 0; k < kVoices; ++k) {
+            zeroVoiceOutput(outputs[2 * k + 2], outputsWritten[k / kLanes], sampleFrames);
             std::memcpy(outputs[2 * k + 3], outputs[2 * k + 2], sizeof(float) * static_cast<size_t>(sampleFrames));
+        }
     if (lanesLoaded)
         for (ostin_voice_lanes& lanes : voiceLanes)
             lanes.store();
@@ -298,6 +298,13 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
     lanesIntoOutputs(outputs, start, count);
 }
 
+// A voice's own output is silent where its group does not render.
+void Ostin::zeroVoiceOutput(float* output, int32_t from, int32_t to)
+{
+    if (from < to)
+        std::memset(output + from, 0, sizeof(float) * static_cast<size_t>(to - from));
+}
+
 // Each rendered group's outputs, by sample and voice, become the voices' own outputs.
 void Ostin::lanesIntoOutputs(float** outputs, int32_t start, int32_t count)
 {
@@ -307,6 +314,10 @@ void Ostin::lanesIntoOutputs(float** outputs, int32_t start, int32_t count)
         float* out[kLanes] = {};
         for (int v = 0; v < voicesInGroup; ++v)
             out[v] = outputs[2 * (g * kLanes + v) + 2] + start;
+        if (outputsWritten[g] < start)
+            for (int v = 0; v < voicesInGroup; ++v)
+                zeroVoiceOutput(outputs[2 * (g * kLanes + v) + 2], outputsWritten[g], start);
+        outputsWritten[g] = start + count;
         int32_t k = 0;
         for (; k + kLanes <= count; k += kLanes) {
             bmsp_f4 rows[kLanes];

@@ -2,6 +2,7 @@
 // mute and solo on the voices' own outputs.
 #include "tests/integration/EngineHostTest.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace ostin;
@@ -95,6 +96,39 @@ TEST_F(RenderLoopTest, MidiOnlyVoiceIsSilentAndDoesNotAdvance)
     const Channels resumed = render(1000, 500);
     EXPECT_EQ(std::memcmp(resumed[2].data(), reference[2].data(), 1000 * sizeof(float)), 0);
     EXPECT_GT(peak(resumed[2]), 0.01);
+}
+
+// A voice's own outputs are written only where its group of voices renders: before a tick in
+// the middle of a block, and after short notes have ended, they must still be exactly 0.
+TEST_F(RenderLoopTest, VoiceOutputsAreZeroWhereTheirVoicesDoNotRender)
+{
+    for (int v = 0; v < kVoiceCount; ++v)
+        set(voiceParameter(v, kVoiceAmpDecayTime), 0.0f);
+    // 120 bpm: the 16th note at 0.25 starts about 100 samples into the block.
+    constexpr int kTick = 100;
+    useHostClock(0, 0.25 - (kTick - 0.5) * 120.0 / 60.0 / 44100.0, 120.0, true);
+    host.process(333);
+    stopHost();
+    bool sounded = false;
+    for (int channel = 2; channel < 16; ++channel) {
+        const float* out = host.output(channel);
+        for (int j = 0; j < 333; ++j) {
+            ASSERT_FALSE(std::isnan(out[j])) << "output " << channel << ", sample " << j;
+            if (j < kTick) {
+                ASSERT_EQ(out[j], 0.0f) << "output " << channel << ", sample " << j;
+            }
+            sounded |= out[j] != 0.0f;
+        }
+    }
+    EXPECT_TRUE(sounded);
+    // Voice 0 ends in the second block, the others in the first; the third is silent.
+    const Channels after = render(999, 333);
+    for (int channel = 2; channel < 16; ++channel) {
+        for (int j = 0; j < 999; ++j)
+            ASSERT_FALSE(std::isnan(after[channel][j])) << "output " << channel << ", sample " << 333 + j;
+        EXPECT_TRUE(allZero({after[channel].begin() + 666, after[channel].end()})) << "output " << channel;
+    }
+    EXPECT_GT(peak(after[2], 0, 333), 0.0);
 }
 
 TEST_F(RenderLoopTest, MutedOrSoloedOutVoiceStillSoundsOnItsOwnPair)
