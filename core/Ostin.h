@@ -117,11 +117,17 @@ private:
     void prepareVoices(int32_t count);
     uint32_t prepareVoice(int i, uint32_t triggers, int32_t count);
     // The voice's run of samples from .. to - 1; returns the samples at which it sounds. Inline:
-    // a sub-block without a trigger, the usual case, is one run.
+    // a sub-block without a trigger, the usual case, is one run. With the eight lanes the
+    // processor has AVX2, and the envelopes' lines are written with it.
     uint32_t prepareRun(int i, int32_t from, int32_t to)
     {
         VoiceRun& run = voiceRuns[i];
-        const int made = voices[i].prepare(run.amplitude + from, run.pitchHz + from, run.level + from, to - from);
+        float* const amplitude = run.amplitude + from;
+        float* const pitchHz = run.pitchHz + from;
+        float* const level = run.level + from;
+        const int made = wideLanes && voices[i].prepareLinesWide(amplitude, pitchHz, level, to - from)
+                             ? to - from
+                             : voices[i].prepare(amplitude, pitchHz, level, to - from);
         return ((1u << made) - 1u) << from;
     }
     // Which groups of lanes render the sub-block: bit g for voices 4g .. 4g + 3.

@@ -64,6 +64,18 @@ public:
         output = curve.runInPiece(out, counter, gain);
         counter += bmsp_power_curve::kRun;
     }
+    // The same where the piece is a line, written by Lines (bmsp_power_curve::runLineInPiece).
+    bool hasLineRunInPiece() const { return counter < runLimit && curve.hasLineRunInPiece(counter); }
+    template <class Lines>
+    void runLineInPiece(float* out) {
+        output = curve.runLineInPiece<Lines>(out, counter);
+        counter += bmsp_power_curve::kRun;
+    }
+    template <class Lines>
+    void runLineInPiece(float* out, float gain) {
+        output = curve.runLineInPiece<Lines>(out, counter, gain);
+        counter += bmsp_power_curve::kRun;
+    }
 
     // Starts a curved run; returns whether the first segment is convex.
     virtual bool trigger();

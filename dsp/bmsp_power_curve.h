@@ -66,6 +66,21 @@ public:
         return runQuintic(out, n - pieceStart, gain);
     }
 
+    // For a line writer of another instruction set (the voice's AVX2 file): where
+    // hasLineRunInPiece(n), runLineInPiece<Lines>(out, n[, gain]) is runInPiece(out, n[, gain])
+    // written by Lines::write(out, a, offset[, gain]), which must store a[0] + a[1] * j in double
+    // for j = offset .. offset + 15, narrowed to float as static_cast<float> would (times the
+    // gain in float), and return the last value before the gain.
+    bool hasLineRunInPiece(int n) const { return pieceIsLine && hasRunInPiece(n); }
+    template <class Lines>
+    float runLineInPiece(float* out, int n) const {
+        return Lines::write(out, a, n - pieceStart);
+    }
+    template <class Lines>
+    float runLineInPiece(float* out, int n, float gain) const {
+        return Lines::write(out, a, n - pieceStart, gain);
+    }
+
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
 

@@ -1,26 +1,48 @@
 #!/usr/bin/env bash
-# Fails unless the AVX2-compiled render file defines no code but Ostin::renderLanesWide and that
-# of the eight-lane types: an out-of-line copy of a shared inline function there could be linked
-# in for everyone, and run on processors without AVX2. Shared data (exception-handling
-# references) is harmless.
-# usage: tools/check-wide-lanes.sh NM OBJECT-FILES...  (the OstinRenderWide one is picked out)
+# Fails unless the AVX2-compiled files define no code but their own: Ostin::renderLanesWide and
+# that of the eight-lane types in the render file, ostin_voice::prepareLinesWide in the voice's
+# envelope file. An out-of-line copy of a shared inline function there could be linked in for
+# everyone, and run on processors without AVX2. Shared data (exception-handling references) is
+# harmless.
+# usage: tools/check-wide-lanes.sh NM OBJECT-FILES...  (the AVX2 ones are picked out)
 set -euo pipefail
 nm=${1:?usage: tools/check-wide-lanes.sh NM OBJECT-FILES...}
 shift
-object=""
+render=""
+voice=""
 for f in "$@"; do
-  case $f in *OstinRenderWide.cpp.o*) object=$f ;; esac
+  case $f in
+    *OstinRenderWide.cpp.o*) render=$f ;;
+    *ostin_voice_wide.cpp.o*) voice=$f ;;
+  esac
 done
-if [ -z "$object" ]; then
+# Both files are compiled for AVX2 in the same builds, the ones that have the render file.
+if [ -z "$render" ]; then
   echo "check-wide-lanes: this build has no eight-lane render file"
   exit 0
 fi
-# Code of the eight-lane types exists in this file alone, so its copies are its own.
-code=$("$nm" -C --defined-only "$object" | awk '$2 == "T" || $2 == "W" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' |
-  grep -Ev 'bmsp_f8|bmsp_i8|bmsp_m8|bmsp_tables8|ostin_voice_lanes_wide' || true)
-if [ "$code" != "Ostin::renderLanesWide(int)" ]; then
-  echo "check-wide-lanes: $object defines code besides Ostin::renderLanesWide:"
-  echo "$code"
-  exit 1
-fi
-echo "check-wide-lanes: $object defines Ostin::renderLanesWide only"
+
+# check OBJECT FUNCTION [OWN-TYPES]: OBJECT defines the code of FUNCTION and of OWN-TYPES only.
+status=0
+check() {
+  local object=$1 function=$2 own=${3:-}
+  if [ -z "$object" ]; then
+    echo "check-wide-lanes: no object file for $function given"
+    status=1
+    return
+  fi
+  local code
+  code=$("$nm" -C --defined-only "$object" | awk '$2 == "T" || $2 == "W" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }')
+  if [ -n "$own" ]; then code=$(echo "$code" | grep -Ev "$own" || true); fi
+  if [ "$code" != "$function" ]; then
+    echo "check-wide-lanes: $object defines code besides $function:"
+    echo "$code"
+    status=1
+  else
+    echo "check-wide-lanes: $object defines $function only"
+  fi
+}
+# Code of the eight-lane types exists in the render file alone, so its copies are its own.
+check "$render" "Ostin::renderLanesWide(int)" 'bmsp_f8|bmsp_i8|bmsp_m8|bmsp_tables8|ostin_voice_lanes_wide'
+check "$voice" "ostin_voice::prepareLinesWide(float*, float*, float*, int)"
+exit $status

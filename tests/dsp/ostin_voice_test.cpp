@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "SpectrumProbe.h"
@@ -215,8 +216,11 @@ TEST(OstinVoiceSound, FmInputShiftsThePitch) {
 
 // The render loop prepares up to 16 samples of the envelopes ahead and finishes them one by
 // one with the buses' inputs: it must give render()'s bits exactly, over curved and straight
-// segments, a retrigger and the end of the sound, whatever the run lengths.
+// segments, a retrigger and the end of the sound, whatever the run lengths. With eight lanes
+// it tries the AVX2 lines first, which must give the same bits and, where they refuse, leave
+// the voice to prepare() untouched.
 TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
+    const bool hasAvx2 = __builtin_cpu_supports("avx2");
     struct Shape {
         const char* name;
         float ampAttackMs, ampAttackCurve, ampDecayMs, ampDecayCurve;
@@ -250,25 +254,45 @@ TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
                 voice.setTimbreY(0.2f);
                 return voice;
             };
-            ostin_voice single = configured(), ahead = configured();
+            ostin_voice single = configured(), ahead = configured(), wide = configured();
             single.trigger(0.9f);
             ahead.trigger(0.9f);
+            wide.trigger(0.9f);
             float amplitude[16], pitchHz[16], level[16];
+            float wideAmplitude[16], widePitchHz[16], wideLevel[16];
+            int wideRuns = 0;
             for (int n = 0; n < kSamples;) {
                 if (n == kRetrigger) {
                     single.trigger(0.7f);
                     ahead.trigger(0.7f);
+                    wide.trigger(0.7f);
                 }
                 const int length = std::min(runLength, (n < kRetrigger ? kRetrigger : kSamples) - n);
                 const int prepared = ahead.prepare(amplitude, pitchHz, level, length);
+                int preparedWide = prepared;
+                if (hasAvx2) {
+                    const bool lines = wide.prepareLinesWide(wideAmplitude, widePitchHz, wideLevel, length);
+                    wideRuns += lines ? 1 : 0;
+                    preparedWide = lines ? length : wide.prepare(wideAmplitude, widePitchHz, wideLevel, length);
+                }
                 for (int k = 0; k < length; ++k, ++n) {
                     const float expected = single.render(fm(n), am(n));
                     const float got =
                         k < prepared ? ahead.finish(amplitude[k], pitchHz[k], level[k], fm(n), am(n)) : 0.0f;
                     ASSERT_EQ(got, expected) << shape.name << ", run " << runLength << ", sample " << n;
+                    if (!hasAvx2) continue;
+                    const float gotWide =
+                        k < preparedWide
+                            ? wide.finish(wideAmplitude[k], widePitchHz[k], wideLevel[k], fm(n), am(n))
+                            : 0.0f;
+                    ASSERT_EQ(gotWide, expected) << shape.name << ", AVX2, run " << runLength << ", sample " << n;
                 }
             }
             EXPECT_TRUE(ahead.getAmpEnvelope().isDone()) << shape.name << ": the test runs past the end of the sound";
+            // Straight segments are where the AVX2 lines apply, in runs of 16 only.
+            if (hasAvx2) {
+                EXPECT_EQ(wideRuns > 0, runLength == 16 && shape.name == std::string("straight")) << shape.name;
+            }
         }
     }
 }
