@@ -88,13 +88,12 @@ __m128 interpolated(__m128 newer, __m128 older, __m128 weight, __m128 rest)
     return BandSectionLanes::flushDenormal(_mm_add_ps(_mm_mul_ps(weight, newer), _mm_mul_ps(rest, older)));
 }
 
-// Bits 0 .. 3: sample k of any of the four not 0.
-unsigned signalBits(__m128 a, __m128 b, __m128 c, __m128 d)
+// Bit k set where sample k of `a` and `b` is 0, for values that are never -0 (flushed ones), so
+// that 0 means no bit set.
+unsigned zeroBits(__m128 a, __m128 b)
 {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 any = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(a, zero), _mm_cmpneq_ps(b, zero)),
-                                 _mm_or_ps(_mm_cmpneq_ps(c, zero), _mm_cmpneq_ps(d, zero)));
-    return static_cast<unsigned>(_mm_movemask_ps(any));
+    const __m128i bits = _mm_castps_si128(_mm_or_ps(a, b));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128()))));
 }
 
 // Four samples' pairs, in lanes 2 and 3 of rows[0 .. 3], as one vector per side.
@@ -170,8 +169,7 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
     __m128 beforeLeft = _mm_set1_ps(fx.delayed[0]);
     __m128 beforeRight = _mm_set1_ps(fx.delayed[1]);
     __m128 x[kLongestRun / 2];  // the shaped inputs, (left, right) of samples 2i and 2i + 1 in x[i]
-    unsigned signal = 0;        // bit j: a line was given or gave anything but 0 at sample j
-    __m128 gave[kLongestRun / 4][2];
+    __m128 gave[kLongestRun / 4];  // both sides' reads by group, ored
     const auto readGroup = [&](int g, int count) {
         const __m128 delayedLeft =
             interpolated(loadPart(left.newer + g, count), loadPart(left.older + g, count), weightLeft, restLeft);
@@ -179,8 +177,7 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
             interpolated(loadPart(right.newer + g, count), loadPart(right.older + g, count), weightRight, restRight);
         storePart(left.out + g, delayedLeft, count);
         storePart(right.out + g, delayedRight, count);
-        gave[g / 4][0] = delayedLeft;
-        gave[g / 4][1] = delayedRight;
+        gave[g / 4] = _mm_or_ps(delayedLeft, delayedRight);
         // Each sample feeds back the line's output of the sample before.
         const __m128 xLeft = shapedInput(back1(beforeLeft, delayedLeft), gain, loadPart(left.send + g, count));
         const __m128 xRight = shapedInput(back1(beforeRight, delayedRight), gain, loadPart(right.send + g, count));
@@ -217,18 +214,20 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
     y[samples + 1] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
     bands.joinState<2>(last, bands);
     bands.storeState(*fx.bands);
-    // The last group's columns are read whole.
-    for (int j = samples + 2; j < samples + 6; ++j)
-        y[j] = _mm_setzero_ps();
+    unsigned zero = 0;  // bit j: the lines were given and gave 0 at sample j
+    // A part group's columns are read whole.
+    if (samples % 4 != 0)
+        for (int j = samples + 2; j < samples + 6; ++j)
+            y[j] = _mm_setzero_ps();
     for (int g = 0; g < samples; g += 4) {
         const int count = std::min(4, samples - g);
         __m128 filteredLeft, filteredRight;
         upperColumnsOf(y + 2 + g, filteredLeft, filteredRight);
         storePart(left.write + g, filteredLeft, count);
         storePart(right.write + g, filteredRight, count);
-        // What a part group read past its end is 0.
-        signal |= signalBits(filteredLeft, filteredRight, gave[g / 4][0], gave[g / 4][1]) << g;
+        zero |= zeroBits(_mm_or_ps(filteredLeft, filteredRight), gave[g / 4]) << g;
     }
+    const unsigned signal = ~zero & ((1u << samples) - 1u);
     return signal != 0 ? 31 - __builtin_clz(signal) : -1;
 }
 
