@@ -99,6 +99,7 @@ void Ostin::setSampleRate(float rate)
         voices[i].setSampleRate(rate);
         levelSmoothers[i].setSampleRate(rate);
     }
+    settledSmoothers = 0;
     modulation.setSampleRate(rate);
     fx.setSampleRate(rate);
     // The master and FX smoothers keep the 44100 Hz time constants they were built with.

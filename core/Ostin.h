@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "core/HostMidiEvents.h"
 #include "core/MidiOutput.h"
@@ -109,6 +110,12 @@ private:
     void setupClock(int32_t rate);
     float delayTimeMs(int32_t index, bool synced) const;
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
+    void stepSmoother(int n, bmsp_smoother_lag_processor& smoother, float target);
+    template <size_t... voice>
+    void stepLevelSmoothers(std::index_sequence<voice...>);
+    static uint32_t floatBits(float x);
+    template <size_t... voice>
+    uint32_t enabledBits(std::index_sequence<voice...>) const;
     void findSoundingVoices();
     void renderSubBlock(float** outputs, int32_t start, int32_t end);
     bool runSequencer(int32_t start, int32_t end);
@@ -227,6 +234,8 @@ private:
     uint32_t enabledNow = 0;  // bit i: voice i renders audio in this sub-block (not MIDI Only)
     // The targets last given to the level, master and FX smoothers (NaN: none yet).
     float appliedTargets[kVoices + 2] = {};
+    // Bit n: smoother n (as appliedTargets) is settled, a step leaves its state as it is.
+    uint32_t settledSmoothers = 0;
     uint32_t soundingVoices = 0;  // bit i: voice i renders in this sub-block
     // The sequencer runs through a sub-block before the voices render it; they take its
     // triggers at their samples. Bit k: the clock triggers the voice before sample k.

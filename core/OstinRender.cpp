@@ -1,6 +1,7 @@
 // The render loop: clock, voices with cross-modulation, mix, FX delay and the sixteen outputs.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/Ostin.h"
 #include "core/SafeConvert.h"
@@ -72,23 +73,49 @@ float Ostin::delayTimeMs(int32_t index, bool synced) const
 void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
     fx.updateSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-    // A target the smoother already has needs no setting again.
-    const auto stepTowards = [](bmsp_smoother_lag_processor& smoother, float& applied, float target) {
-        if (target != applied) {
-            smoother.setTarget(target);
-            applied = target;
-        }
-        smoother.step();
-    };
-    for (int i = 0; i < kVoices; ++i)
-        stepTowards(levelSmoothers[i], appliedTargets[i], levelTarget[i]);
-    stepTowards(masterSmoother, appliedTargets[kVoices], masterTarget);
-    stepTowards(fxSmoother, appliedTargets[kVoices + 1], fxTarget);
-    enabledNow = 0;
-    for (int i = 0; i < kVoices; ++i)
-        enabledNow |= (audioEnabled[i] ? 1u : 0u) << i;
+    stepLevelSmoothers(std::make_index_sequence<kVoices>());
+    stepSmoother(kVoices, masterSmoother, masterTarget);
+    stepSmoother(kVoices + 1, fxSmoother, fxTarget);
+    enabledNow = enabledBits(std::make_index_sequence<kVoices>());
     masterNow = masterSmoother.value();
     fxNow = fxSmoother.value();
+}
+
+// A target the smoother already has needs no setting again. A step is a function of the
+// smoother's state, target and coefficients alone: once it leaves the state as it was, every
+// further step does too, until a new target.
+inline void Ostin::stepSmoother(int n, bmsp_smoother_lag_processor& smoother, float target)
+{
+    if (target != appliedTargets[n]) {
+        smoother.setTarget(target);
+        appliedTargets[n] = target;
+        settledSmoothers &= ~(1u << n);
+    } else if ((settledSmoothers >> n & 1u) != 0) {
+        return;
+    }
+    const uint32_t before = floatBits(smoother.getState());
+    smoother.step();
+    if (floatBits(smoother.getState()) == before)
+        settledSmoothers |= 1u << n;
+}
+
+template <size_t... voice>
+void Ostin::stepLevelSmoothers(std::index_sequence<voice...>)
+{
+    (stepSmoother(voice, levelSmoothers[voice], levelTarget[voice]), ...);
+}
+
+uint32_t Ostin::floatBits(float x)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+template <size_t... voice>
+uint32_t Ostin::enabledBits(std::index_sequence<voice...>) const
+{
+    return ((static_cast<uint32_t>(audioEnabled[voice]) << voice) | ...);
 }
 
 // A voice whose envelope has ended renders nothing and does not advance: it is left out of
@@ -259,20 +286,25 @@ uint32_t Ostin::prepareVoice(int i, uint32_t triggers, int32_t count)
 // The mixer settings of the sub-block in lanes: read once, while some voice sounds.
 void Ostin::loadLaneMix()
 {
+    const auto lanes = [](const Relaxed<float>* setting, int first) {
+        return first + kLanes <= kVoices
+                   ? bmsp_make(setting[first], setting[first + 1], setting[first + 2], setting[first + 3])
+                   : bmsp_make(setting[first], setting[first + 1], setting[first + 2], 0.0f);
+    };
+    static_assert(kVoices == 2 * kLanes - 1, "the second group has three voices");
+    const bmsp_f4 levels[kLaneGroups] = {
+        bmsp_make(levelSmoothers[0].value(), levelSmoothers[1].value(), levelSmoothers[2].value(),
+                  levelSmoothers[3].value()),
+        bmsp_make(levelSmoothers[4].value(), levelSmoothers[5].value(), levelSmoothers[6].value(), 0.0f)};
     for (int g = 0; g < kLaneGroups; ++g) {
-        float values[6][kLanes] = {};
-        for (int k = 0; k < kLanes && g * kLanes + k < kVoices; ++k) {
-            const int i = g * kLanes + k;
-            const float level = levelSmoothers[i].value();
-            const float row[6] = {fmReceive[i], amReceive[i], amSend[i], fmSend[i], panLeft[i] * level, panRight[i] * level};
-            for (int v = 0; v < 6; ++v)
-                values[v][k] = row[v];
-        }
-        laneMix[g] = {bmsp_load(values[0]), bmsp_load(values[1]), bmsp_load(values[2]),
-                      bmsp_load(values[3]), bmsp_load(values[4]), bmsp_load(values[5])};
+        const int first = g * kLanes;
+        laneMix[g] = {lanes(fmReceive, first), lanes(amReceive, first), lanes(amSend, first),
+                      lanes(fmSend, first),    lanes(panLeft, first) * levels[g], lanes(panRight, first) * levels[g]};
     }
-    for (int i = 0; i < kVoices; ++i)
-        fxSendRow[i] = bmsp_make(0.0f, 0.0f, fxSend[i], fxSend[i]);
+    for (int i = 0; i < kVoices; ++i) {
+        const float send = fxSend[i];
+        fxSendRow[i] = bmsp_make(0.0f, 0.0f, send, send);
+    }
 }
 
 void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
