@@ -156,11 +156,12 @@ __attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Si
     return lastSignal;
 }
 
-// The same for a run of 2 .. kLongestRun samples that reads nothing it writes itself: the reads,
-// the shaper and the writes go four samples at a time along each side. The sections step sample
-// by sample, the high-pass pair in lanes 0 and 1 and the low-pass pair, two samples behind, in
-// lanes 2 and 3, so that each step of the four lanes does both and waits only on each section's
-// own last output, not on the high-pass output it takes.
+// The same for a straight run (the newer read the sample after the older) of 2 .. kLongestRun
+// samples that reads nothing it writes itself: the reads, the shaper and the writes go four
+// samples at a time along each side. The sections step sample by sample, the high-pass pair in
+// lanes 0 and 1 and the low-pass pair, two samples behind, in lanes 2 and 3, so that each step
+// of the four lanes does both and waits only on each section's own last output, not on the
+// high-pass output it takes.
 int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
 {
     const __m128 weightLeft = _mm_set1_ps(left.weight), restLeft = _mm_set1_ps(left.rest);
@@ -172,9 +173,9 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
     __m128 gave[kLongestRun / 4];  // both sides' reads by group, ored
     const auto readGroup = [&](int g, int count) {
         const __m128 delayedLeft =
-            interpolated(loadPart(left.newer + g, count), loadPart(left.older + g, count), weightLeft, restLeft);
+            interpolated(loadPart(left.older + g + 1, count), loadPart(left.older + g, count), weightLeft, restLeft);
         const __m128 delayedRight =
-            interpolated(loadPart(right.newer + g, count), loadPart(right.older + g, count), weightRight, restRight);
+            interpolated(loadPart(right.older + g + 1, count), loadPart(right.older + g, count), weightRight, restRight);
         storePart(left.out + g, delayedLeft, count);
         storePart(right.out + g, delayedRight, count);
         gave[g / 4] = _mm_or_ps(delayedLeft, delayedRight);
@@ -306,7 +307,7 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
         const int straight = std::min(left.straight(), right.straight());
         int run = 1;
         int last = -1;
-        if (straight == 0) {
+        if (__builtin_expect(straight == 0, 0)) {
             // A line's second read wraps around to the start of its buffer in this sample.
             last = runInOrder(state, sideAt(left, weightLeft, sendLeft, returnLeft, j, left.nextNewer()),
                               sideAt(right, weightRight, sendRight, returnRight, j, right.nextNewer()), 1);
@@ -317,7 +318,8 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
                 return runOf(state, sideAt(left, weightLeft, sendLeft, returnLeft, j, left.newerAt(0)),
                              sideAt(right, weightRight, sendRight, returnRight, j, right.newerAt(0)), run);
             };
-            last = run >= 2 && run < left.lag() && run < right.lag() ? sides(runAhead) : sides(runInOrder);
+            last = __builtin_expect(run >= 2 && run < left.lag() && run < right.lag(), 1) ? sides(runAhead)
+                                                                                         : sides(runInOrder);
         }
         if (last >= 0)
             lastSignal = j + last;
