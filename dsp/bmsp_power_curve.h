@@ -58,11 +58,11 @@ public:
     // is stored multiplied by it in float (value * gain), and the value before the gain is
     // returned. A line is written inline.
     float runInPiece(float* out, int n) const {
-        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(a), Store());
+        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(linePairs), Store());
         return runQuintic(out, n - pieceStart);
     }
     float runInPiece(float* out, int n, float gain) const {
-        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(a), ScaledStore(gain));
+        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(linePairs), ScaledStore(gain));
         return runQuintic(out, n - pieceStart, gain);
     }
 
@@ -106,9 +106,10 @@ private:
     // A line piece. With +0 for a[2] .. a[5] and j >= 0 the quintic is (a[0] + a[1] j) + 0: only
     // the sum with +0 is left, and it matters only for a[0] = -0, which it makes +0 (a[0] + a[1] j
     // is never -0 otherwise: a line's non-zero coefficients are far from the denormal range).
-    // A line keeps that +0 added to a[0] already (setLine).
+    // A line keeps that +0 added to a[0] already (setLine), and its two coefficients twice over
+    // (linePairs), one load each.
     struct Line {
-        explicit Line(const double* a) : start(_mm_set1_pd(a[0])), slope(_mm_set1_pd(a[1])) {}
+        explicit Line(const double* pairs) : start(_mm_loadu_pd(pairs)), slope(_mm_loadu_pd(pairs + 2)) {}
         __m128d operator()(__m128d j) const { return _mm_add_pd(start, _mm_mul_pd(slope, j)); }
         __m128d start, slope;
     };
@@ -129,8 +130,8 @@ private:
     template <class Value, class Output>
     __attribute__((always_inline)) static float writeRun(float* out, int offset, const Value& value,
                                                          const Output& store) {
-        const __m128d two = _mm_set1_pd(2.0);
-        __m128d j = _mm_set_pd(offset + 1, offset);
+        const __m128d two = _mm_loadu_pd(kTwos);
+        __m128d j = _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), _mm_setr_epi32(0, 1, 0, 0)));
         __m128 four = _mm_setzero_ps();
 #pragma GCC unroll 4
         for (int i = 0; i < kRun; i += 4) {
@@ -179,6 +180,7 @@ private:
     // Levels under 1e-20 are given as 0, which keeps denormal numbers out of the output.
     static float narrow(double v) { return std::fabs(v) < kTiny ? 0.0f : static_cast<float>(v); }
     static constexpr double kTiny = 1e-20;
+    static constexpr double kTwos[2] = {2.0, 2.0};
 
     double base = 0.0;
     double scale = 0.0;
@@ -200,6 +202,8 @@ private:
     double a[6] = {};
     // a[2] .. a[5] are +0 (a line, a constant or a held sample).
     bool pieceIsLine = false;
+    // A line's a[0], a[0], a[1], a[1].
+    double linePairs[4] = {};
     // The run of samples computed exactly: exactStart .. exactEnd - 1.
     int exactStart = 0;
     int exactEnd = 0;
