@@ -139,7 +139,8 @@ private:
     }
     // Which groups of lanes render the sub-block: bit g for voices 4g .. 4g + 3.
     unsigned groupsSounding() const;
-    void runsIntoLanes(int g);
+    void runsIntoLanes(int g, bool triggered);
+    static bool sameBits(bmsp_f4 a, bmsp_f4 b);
     void loadLaneMix();
     void renderVoices(float** outputs, int32_t start, int32_t count);
     void renderSilentVoices(int32_t count);
@@ -240,6 +241,7 @@ private:
     // The sequencer runs through a sub-block before the voices render it; they take its
     // triggers at their samples. Bit k: the clock triggers the voice before sample k.
     uint32_t clockTriggers[kVoices] = {};
+    uint32_t triggeredVoices = 0;  // bit i: clockTriggers[i] is not 0
     // The voices rendered four at a time: voices 0-3 and 4-6.
     static constexpr int kLanes = ostin_voice_lanes::kLanes;
     static constexpr int kLaneGroups = (kVoices + kLanes - 1) / kLanes;
@@ -257,6 +259,9 @@ private:
         unsigned sounding[kLaneGroups][kSubBlock];  // bit l: lane l of group g renders sample k
     };
     LaneSamples ahead = {};
+    // Bit g: group g's level lanes hold heldGains[g] at every sample.
+    unsigned levelLanesHeld = 0;
+    bmsp_f4 heldGains[kLaneGroups] = {};
     static constexpr int laneAt(int k, int g) { return (k * kLaneGroups + g) * kLanes; }
     // The same by voice, as each voice prepares it.
     struct VoiceRun {

@@ -185,6 +185,7 @@ bool Ostin::clockTick(int32_t j, int sample)
             continue;
         if (audioEnabled[i]) {
             clockTriggers[i] |= 1u << sample;
+            triggeredVoices |= 1u << i;
             if ((enabledNow >> i & 1u) != 0)
                 soundingVoices |= 1u << i;
             triggered = true;
@@ -202,7 +203,8 @@ bool Ostin::clockTick(int32_t j, int sample)
 void Ostin::prepareVoices(int32_t count)
 {
     uint32_t samplesSounding[kLaneGroups * kLanes] = {};  // per voice, bit k: sample k
-    for (int i = 0; i < kVoices; ++i) {
+    for (uint32_t voice = soundingVoices | triggeredVoices; voice != 0; voice &= voice - 1) {
+        const int i = __builtin_ctz(voice);
         const uint32_t triggers = clockTriggers[i];
         clockTriggers[i] = 0;
         if ((soundingVoices >> i & 1u) != 0) {
@@ -213,6 +215,8 @@ void Ostin::prepareVoices(int32_t count)
         for (uint32_t t = triggers; t != 0; t &= t - 1)
             voices[i].trigger(1.0f);
     }
+    const uint32_t triggered = triggeredVoices;
+    triggeredVoices = 0;
     if (soundingVoices == 0)
         return;
     const uint32_t whole = (1u << count) - 1u;
@@ -232,8 +236,10 @@ void Ostin::prepareVoices(int32_t count)
                 sounding[k] |= (voice[lane] >> k & 1u) << lane;
         }
     }
-    for (unsigned groups = groupsSounding(); groups != 0; groups &= groups - 1)
-        runsIntoLanes(__builtin_ctz(groups));
+    for (unsigned groups = groupsSounding(); groups != 0; groups &= groups - 1) {
+        const int g = __builtin_ctz(groups);
+        runsIntoLanes(g, (triggered >> (g * kLanes) & ((1u << kLanes) - 1u)) != 0);
+    }
 }
 
 unsigned Ostin::groupsSounding() const
@@ -246,7 +252,7 @@ unsigned Ostin::groupsSounding() const
 }
 
 // Four voices' runs become the group's samples, four by four voices and samples at a time.
-void Ostin::runsIntoLanes(int g)
+void Ostin::runsIntoLanes(int g, bool triggered)
 {
     const VoiceRun* runs = voiceRuns + g * kLanes;
     const auto transpose = [g](const float* const* from, float* to) {
@@ -261,10 +267,31 @@ void Ostin::runsIntoLanes(int g)
     };
     const float* amplitude[kLanes] = {runs[0].amplitude, runs[1].amplitude, runs[2].amplitude, runs[3].amplitude};
     const float* pitchHz[kLanes] = {runs[0].pitchHz, runs[1].pitchHz, runs[2].pitchHz, runs[3].pitchHz};
-    const float* level[kLanes] = {runs[0].level, runs[1].level, runs[2].level, runs[3].level};
     transpose(amplitude, ahead.amplitude);
     transpose(pitchHz, ahead.pitchHz);
-    transpose(level, ahead.level);
+    if (triggered) {
+        const float* level[kLanes] = {runs[0].level, runs[1].level, runs[2].level, runs[3].level};
+        transpose(level, ahead.level);
+        levelLanesHeld &= ~(1u << g);
+        return;
+    }
+    // Without a trigger each voice's level is its velocity gain throughout; the lanes keep it
+    // from one sub-block to the next. (Where a voice does not sound its level is not used.)
+    static_assert(kVoices == 2 * kLanes - 1, "the second group has three voices");
+    const ostin_voice* voice = voices + g * kLanes;
+    const bmsp_f4 gains = bmsp_make(voice[0].getGain(), voice[1].getGain(), voice[2].getGain(),
+                                    g * kLanes + 3 < kVoices ? voice[3].getGain() : 0.0f);
+    if ((levelLanesHeld >> g & 1u) != 0 && sameBits(gains, heldGains[g]))
+        return;
+    for (int k = 0; k < kSubBlock; ++k)
+        bmsp_store(ahead.level + laneAt(k, g), gains);
+    heldGains[g] = gains;
+    levelLanesHeld |= 1u << g;
+}
+
+bool Ostin::sameBits(bmsp_f4 a, bmsp_f4 b)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(a.v), _mm_castps_si128(b.v))) == 0xFFFF;
 }
 
 // Runs of samples between the clock's triggers, each started by its trigger; returns the
@@ -425,7 +452,14 @@ void Ostin::mixOutputs(float** outputs, int32_t start, int32_t count)
     float* left = outputs[0] + start;
     float* right = outputs[1] + start;
     fx.process(sendLeft, sendRight, left, right, count);
-    for (int32_t k = 0; k < count; ++k) {
+    // Four samples at a time: the same operations in each lane.
+    const bmsp_f4 fx4 = bmsp_splat(fxNow), master4 = bmsp_splat(masterNow);
+    int32_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        bmsp_store(left + k, (fx4 * bmsp_load(left + k) + bmsp_load(mixLeft + k)) * master4);
+        bmsp_store(right + k, (fx4 * bmsp_load(right + k) + bmsp_load(mixRight + k)) * master4);
+    }
+    for (; k < count; ++k) {
         left[k] = (fxNow * left[k] + mixLeft[k]) * masterNow;
         right[k] = (fxNow * right[k] + mixRight[k]) * masterNow;
     }

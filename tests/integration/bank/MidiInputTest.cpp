@@ -98,6 +98,23 @@ TEST_F(MidiInputTest, VelocityScalesTheVoiceByItsSquare)
     EXPECT_NEAR(half / full, (64.0 / 127) * (64.0 / 127), 1e-4);
 }
 
+// A key played again while its voice sounds takes the new velocity from that block on, as if
+// the first note had had it too (Init's voices do not modulate one another).
+TEST_F(MidiInputTest, RetriggeredVoiceTakesTheNewVelocityAtOnce)
+{
+    const auto retriggered = [&](uint8_t firstVelocity) {
+        loadInit();
+        host.queueMidi(0, 0x90, 64, firstVelocity);
+        render(512);
+        host.queueMidi(0, 0x90, 64, 64);
+        return render(4096)[6];
+    };
+    const std::vector<float> fromLoud = retriggered(127);
+    const std::vector<float> fromSame = retriggered(64);
+    ASSERT_GT(peak(fromSame), 0.01f);
+    EXPECT_TRUE(std::equal(fromLoud.begin(), fromLoud.end(), fromSame.begin()));
+}
+
 TEST_F(MidiInputTest, ControllerDrivesEveryParameterAssignedToIt)
 {
     writeAssignments("168 7\n177 7\n175 74\n");
