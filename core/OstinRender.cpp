@@ -148,6 +148,7 @@ void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
 // true when the clock triggered a voice.
 bool Ostin::runSequencer(int32_t start, int32_t end)
 {
+    static_assert(SequencerClock::kUsualRun == kSubBlock, "the clock's usual run is the sub-block");
     // Most samples neither step the clock nor end a note: only the positions move.
     const int32_t quiet = clock.advanceWithoutStep(midiOut.samplesUntilDue(end - start));
     midiOut.skip(quiet);

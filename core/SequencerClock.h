@@ -46,21 +46,36 @@ public:
     }
     // Per sample, at its end.
     void advance() { position += increment; }
+    static constexpr int32_t kUsualRun = 16;  // the render loop's sub-block
     // step() and advance() for up to `samples` samples, as long as step() would find nothing
     // (the clock still, or inside the last step's 32nd note); returns how many it took.
     int32_t advanceWithoutStep(int32_t samples)
     {
-        double p = position;
-        int32_t k = 0;
-        if (isStill()) {
-            for (; k < samples; ++k)
+        const double start = position;
+        double p = start;
+        // The render loop's whole sub-block is the usual case: its adds without a count.
+        if (samples == kUsualRun) {
+#pragma GCC unroll 16
+            for (int32_t k = 1; k < kUsualRun; ++k)
                 p += increment;
-        } else if (p >= lastStepStart) {
-            // A running clock only moves forward (its increment is above 0).
-            const double to = lastStepEnd;
-            for (; k < samples && p < to; ++k)
+        } else {
+            for (int32_t k = 1; k < samples; ++k)
                 p += increment;
         }
+        const double last = p;  // the position the last sample's step() would see
+        if (samples > 0)
+            p += increment;
+        // A running clock only moves forward (its increment is above 0): when the last
+        // sample's position is inside the 32nd note, so is every one before it.
+        if (isStill() || (start >= lastStepStart && last < lastStepEnd)) {
+            position = p;
+            return samples;
+        }
+        p = start;
+        int32_t k = 0;
+        if (start >= lastStepStart)
+            for (; k < samples && p < lastStepEnd; ++k)
+                p += increment;
         position = p;
         return k;
     }
