@@ -160,6 +160,52 @@ TEST(StereoFxDelayTest, ClearSilencesLinesAndFilters)
     }
 }
 
+// The FX stops working once its lines have given and taken nothing but zeros for a whole line
+// length and its filters rest, never earlier; and what it holds then is exactly a fresh FX's:
+// the same burst sent to both comes back with the same bits.
+TEST(StereoFxDelayTest, GoesSilentOnlyWhenItHoldsNothing)
+{
+    constexpr int kBlock = 16;
+    const auto settle = [](StereoFxDelay& fx) { fx.updateSubBlock(20.0f, 27.0f, 1000.0f, 2.0f); };
+    const auto burst = [](int j) { return j < 64 ? ((j % 3 == 0) ? 0.8f : -0.5f) : 0.0f; };
+    StereoFxDelay fx;
+    fx.setFeedback(0.5f);
+    float send[2][kBlock], out[2][kBlock];
+    int done = 0;
+    int lastHeard = -1;  // the last sample that returned anything but 0
+    // Silent from the start, until the burst.
+    while (done == 0 || !fx.isSilent()) {
+        ASSERT_LT(done, 2000000) << "never silent";
+        settle(fx);
+        for (int j = 0; j < kBlock; ++j)
+            send[0][j] = send[1][j] = burst(done + j);
+        fx.process(send[0], send[1], out[0], out[1], kBlock);
+        for (int j = 0; j < kBlock; ++j)
+            if (out[0][j] != 0.0f || out[1][j] != 0.0f)
+                lastHeard = done + j;
+        done += kBlock;
+    }
+    ASSERT_GT(lastHeard, 2 * 882) << "the echoes came back";
+    EXPECT_GE(done - 1 - lastHeard, StereoFxDelay::kDelayLength);
+
+    StereoFxDelay fresh;
+    fresh.setFeedback(0.5f);
+    for (int i = 0; i < 300; ++i)
+        settle(fresh);
+    float freshOut[2][kBlock];
+    for (int start = 0; start < 20000; start += kBlock) {
+        settle(fx);
+        settle(fresh);
+        for (int j = 0; j < kBlock; ++j)
+            send[0][j] = send[1][j] = burst(start + j);
+        fx.process(send[0], send[1], out[0], out[1], kBlock);
+        fresh.process(send[0], send[1], freshOut[0], freshOut[1], kBlock);
+        for (int side = 0; side < 2; ++side)
+            for (int j = 0; j < kBlock; ++j)
+                ASSERT_EQ(bitsOf(out[side][j]), bitsOf(freshOut[side][j])) << "side " << side << ", sample " << start + j;
+    }
+}
+
 // Both sides run side by side in SSE2 lanes, with the delay lines read ahead where a line's delay
 // is longer than the sub-block: every output sample must keep the bits of one side at a time,
 // through glides, silences with denormal-sized sends, the buffer's wrap, and short delays where
