@@ -161,9 +161,12 @@ __attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Si
 // samples at a time along each side. The sections step sample by sample, the high-pass pair in
 // lanes 0 and 1 and the low-pass pair, two samples behind, in lanes 2 and 3, so that each step
 // of the four lanes does both and waits only on each section's own last output, not on the
-// high-pass output it takes.
-int runAhead(FxState& fx, const Side& left, const Side& right, int samples)
+// high-pass output it takes. A fixedLength above 0 is the run's length, known when compiled (the
+// common whole sub-block: its steps need no checks of how far the run goes).
+template <int fixedLength>
+int runAhead(FxState& fx, const Side& left, const Side& right, int length)
 {
+    const int samples = fixedLength > 0 ? fixedLength : length;
     const __m128 weightLeft = _mm_set1_ps(left.weight), restLeft = _mm_set1_ps(left.rest);
     const __m128 weightRight = _mm_set1_ps(right.weight), restRight = _mm_set1_ps(right.rest);
     const __m128 gain = _mm_set1_ps(fx.feedback);
@@ -318,8 +321,10 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
                 return runOf(state, sideAt(left, weightLeft, sendLeft, returnLeft, j, left.newerAt(0)),
                              sideAt(right, weightRight, sendRight, returnRight, j, right.newerAt(0)), run);
             };
-            last = __builtin_expect(run >= 2 && run < left.lag() && run < right.lag(), 1) ? sides(runAhead)
-                                                                                         : sides(runInOrder);
+            if (__builtin_expect(run >= 2 && run < left.lag() && run < right.lag(), 1))
+                last = run == kLongestRun ? sides(runAhead<kLongestRun>) : sides(runAhead<0>);
+            else
+                last = sides(runInOrder);
         }
         if (last >= 0)
             lastSignal = j + last;
