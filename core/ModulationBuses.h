@@ -72,15 +72,16 @@ public:
 private:
     static constexpr float kFollowerFloor = 1.0e-6f;
 
-    // 0.9 above 0.001, -0.9 below -0.001, the sum itself between (and NaN). Selected without
-    // a branch, as limitAm: the sum crosses the thresholds on about every second sample.
+    // 0.9 above 0.001, -0.9 below -0.001, the sum itself between (and NaN): 0.9 with the sum's
+    // sign where |sum| > 0.001. Selected without a branch, as limitAm: the sum crosses the
+    // thresholds on about every second sample.
     static float signOf(float amSum)
     {
         const __m128 x = _mm_set_ss(amSum);
-        const __m128 above = _mm_cmpgt_ss(x, _mm_set_ss(0.001f));
-        const __m128 below = _mm_cmplt_ss(x, _mm_set_ss(-0.001f));
-        const __m128 low = _mm_or_ps(_mm_and_ps(below, _mm_set_ss(-0.9f)), _mm_andnot_ps(below, x));
-        return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(above, _mm_set_ss(0.9f)), _mm_andnot_ps(above, low)));
+        const __m128 sign = _mm_set_ss(-0.0f);
+        const __m128 outside = _mm_cmplt_ss(_mm_set_ss(0.001f), _mm_andnot_ps(sign, x));
+        const __m128 full = _mm_or_ps(_mm_and_ps(sign, x), _mm_set_ss(0.9f));
+        return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(outside, full), _mm_andnot_ps(outside, x)));
     }
 
     // An AM sum of 0 is its own sign.
