@@ -1,6 +1,7 @@
 // The render loop: clock, voices with cross-modulation, mix, FX delay and the sixteen outputs.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "core/Ostin.h"
@@ -204,12 +205,15 @@ bool Ostin::clockTick(int32_t j, int sample)
 void Ostin::prepareVoices(int32_t count)
 {
     uint32_t samplesSounding[kLaneGroups * kLanes] = {};  // per voice, bit k: sample k
+    const uint32_t whole = (1u << count) - 1u;
+    uint32_t soundingThroughout = 0;  // bit i: voice i sounds at every sample
     for (uint32_t voice = soundingVoices | triggeredVoices; voice != 0; voice &= voice - 1) {
         const int i = __builtin_ctz(voice);
         const uint32_t triggers = clockTriggers[i];
         clockTriggers[i] = 0;
         if ((soundingVoices >> i & 1u) != 0) {
             samplesSounding[i] = triggers == 0 ? prepareRun(i, 0, count) : prepareVoice(i, triggers, count);
+            soundingThroughout |= (samplesSounding[i] == whole ? 1u : 0u) << i;
             continue;
         }
         // Triggered but not rendered in this sub-block: nothing advances.
@@ -220,12 +224,9 @@ void Ostin::prepareVoices(int32_t count)
     triggeredVoices = 0;
     if (soundingVoices == 0)
         return;
-    const uint32_t whole = (1u << count) - 1u;
     for (int g = 0; g < kLaneGroups; ++g) {
         const uint32_t* voice = samplesSounding + g * kLanes;
-        unsigned throughout = 0;
-        for (int lane = 0; lane < kLanes; ++lane)
-            throughout |= (voice[lane] == whole ? 1u : 0u) << lane;
+        const unsigned throughout = soundingThroughout >> (g * kLanes) & ((1u << kLanes) - 1u);
         unsigned* sounding = ahead.sounding[g];
         if (throughout == (soundingVoices >> (g * kLanes) & ((1u << kLanes) - 1u))) {
             std::fill(sounding, sounding + count, throughout);
@@ -368,15 +369,15 @@ void Ostin::zeroVoiceOutput(float* output, int32_t from, int32_t to)
 // Each rendered group's outputs, by sample and voice, become the voices' own outputs.
 void Ostin::lanesIntoOutputs(float** outputs, int32_t start, int32_t count)
 {
-    for (unsigned groups = groupsSounding(); groups != 0; groups &= groups - 1) {
-        const int g = __builtin_ctz(groups);
-        const int voicesInGroup = std::min(kLanes, kVoices - g * kLanes);
-        float* out[kLanes] = {};
-        for (int v = 0; v < voicesInGroup; ++v)
-            out[v] = outputs[2 * (g * kLanes + v) + 2] + start;
+    // The group's voices, as many as it holds.
+    const auto intoOutputs = [&](int g, auto voicesInGroup) {
+        constexpr int n = decltype(voicesInGroup)::value;
+        float* out[n];
+        for (int v = 0; v < n; ++v)
+            out[v] = outputs[2 * (g * kLanes + v) + 2];
         if (outputsWritten[g] < start)
-            for (int v = 0; v < voicesInGroup; ++v)
-                zeroVoiceOutput(outputs[2 * (g * kLanes + v) + 2], outputsWritten[g], start);
+            for (int v = 0; v < n; ++v)
+                zeroVoiceOutput(out[v], outputsWritten[g], start);
         outputsWritten[g] = start + count;
         int32_t k = 0;
         for (; k + kLanes <= count; k += kLanes) {
@@ -384,13 +385,19 @@ void Ostin::lanesIntoOutputs(float** outputs, int32_t start, int32_t count)
             for (int j = 0; j < kLanes; ++j)
                 rows[j] = bmsp_load(laneOutputs + laneAt(k + j, g));
             bmsp_transpose(rows[0], rows[1], rows[2], rows[3]);
-            for (int v = 0; v < voicesInGroup; ++v)
-                bmsp_store(out[v] + k, rows[v]);
+            for (int v = 0; v < n; ++v)
+                bmsp_store(out[v] + start + k, rows[v]);
         }
         for (; k < count; ++k)
-            for (int v = 0; v < voicesInGroup; ++v)
-                out[v][k] = laneOutputs[laneAt(k, g) + v];
-    }
+            for (int v = 0; v < n; ++v)
+                out[v][start + k] = laneOutputs[laneAt(k, g) + v];
+    };
+    static_assert(kVoices == 2 * kLanes - 1, "the second group has three voices");
+    const unsigned groups = groupsSounding();
+    if ((groups & 1u) != 0)
+        intoOutputs(0, std::integral_constant<int, kLanes>());
+    if ((groups & 2u) != 0)
+        intoOutputs(1, std::integral_constant<int, kLanes - 1>());
 }
 
 // No voice sounds: the sums are 0 and the buses settle.
