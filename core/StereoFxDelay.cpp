@@ -306,7 +306,18 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
     bmsp_delay_interp::Cursor left = delayLeft.cursor();
     bmsp_delay_interp::Cursor right = delayRight.cursor();
     int lastSignal = -1;
-    for (int j = 0; j < samples;) {
+    int j = 0;
+    // Mostly a call is a whole sub-block, read ahead in one run.
+    if (samples == kLongestRun && std::min(left.straight(), right.straight()) >= kLongestRun &&
+        kLongestRun < left.lag() && kLongestRun < right.lag()) {
+        lastSignal = runAhead<kLongestRun>(state, sideAt(left, weightLeft, sendLeft, returnLeft, 0, left.newerAt(0)),
+                                           sideAt(right, weightRight, sendRight, returnRight, 0, right.newerAt(0)),
+                                           kLongestRun);
+        left.advance(kLongestRun);
+        right.advance(kLongestRun);
+        j = kLongestRun;
+    }
+    while (j < samples) {
         const int straight = std::min(left.straight(), right.straight());
         int run = 1;
         int last = -1;
@@ -322,7 +333,7 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
                              sideAt(right, weightRight, sendRight, returnRight, j, right.newerAt(0)), run);
             };
             if (__builtin_expect(run >= 2 && run < left.lag() && run < right.lag(), 1))
-                last = run == kLongestRun ? sides(runAhead<kLongestRun>) : sides(runAhead<0>);
+                last = sides(runAhead<0>);
             else
                 last = sides(runInOrder);
         }
