@@ -286,6 +286,7 @@ private:
     float mixRight[kSubBlock] = {};
     float sendLeft[kSubBlock] = {};
     float sendRight[kSubBlock] = {};
+    bool sumsZero = false;  // all four hold only zeros
     float masterNow = 0.0f;
     float fxNow = 0.0f;
 };

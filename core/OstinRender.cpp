@@ -350,6 +350,7 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
         lanesLoaded = true;
     }
     loadLaneMix();
+    sumsZero = false;
 #if OSTIN_WIDE_LANES
     if (wideLanes) {
         renderLanesWide(count);
@@ -403,10 +404,17 @@ void Ostin::lanesIntoOutputs(float** outputs, int32_t start, int32_t count)
 // No voice sounds: the sums are 0 and the buses settle.
 void Ostin::renderSilentVoices(int32_t count)
 {
-    std::fill(mixLeft, mixLeft + count, 0.0f);
-    std::fill(mixRight, mixRight + count, 0.0f);
-    std::fill(sendLeft, sendLeft + count, 0.0f);
-    std::fill(sendRight, sendRight + count, 0.0f);
+    // They stay 0 from one silent sub-block to the next.
+    if (!sumsZero) {
+        const bmsp_f4 zero = bmsp_splat(0.0f);
+        for (int k = 0; k < kSubBlock; k += kLanes) {
+            bmsp_store(mixLeft + k, zero);
+            bmsp_store(mixRight + k, zero);
+            bmsp_store(sendLeft + k, zero);
+            bmsp_store(sendRight + k, zero);
+        }
+        sumsZero = true;
+    }
     modulation.settle(count);
 }
 
