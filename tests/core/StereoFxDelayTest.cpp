@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <vector>
+#include "dsp/shared_sample_rate.h"
 #include "tests/FloatBits.h"
 
 namespace {
@@ -19,6 +20,11 @@ public:
     {
         for (bmsp_delay_interp& line : lines)
             line.setLength(StereoFxDelay::kDelayLength);
+    }
+    void setSampleRate(float rate)
+    {
+        for (bmsp_delay_interp& line : lines)
+            line.setSampleRate(rate);
     }
     // The settings the FX took for this sub-block.
     void follow(const StereoFxDelay& fx)
@@ -203,6 +209,40 @@ TEST(StereoFxDelayTest, GoesSilentOnlyWhenItHoldsNothing)
         for (int side = 0; side < 2; ++side)
             for (int j = 0; j < kBlock; ++j)
                 ASSERT_EQ(bitsOf(out[side][j]), bitsOf(freshOut[side][j])) << "side " << side << ", sample " << start + j;
+    }
+}
+
+// A new sample rate while the settings rest: the band sections and the delays follow it at the
+// next sub-block, though the settings stay as they were.
+TEST(StereoFxDelayTest, NewSampleRateAtRestRemakesTheBand)
+{
+    struct SharedRate {
+        explicit SharedRate(float rate) { setSharedSampleRate(rate); }
+        ~SharedRate() { setSharedSampleRate(44100.0f); }
+    };
+    constexpr float kFeedback = 0.7f;
+    StereoFxDelay fx;
+    fx.setFeedback(kFeedback);
+    const auto settle = [&fx] { fx.updateSubBlock(5.0f, 7.0f, 3000.0f, 1.5f); };
+    for (int i = 0; i < 300; ++i)
+        settle();
+    const SharedRate rate(88200.0f);
+    fx.setSampleRate(88200.0f);
+    OneSideAtATime reference;
+    reference.setSampleRate(88200.0f);
+    float send[2][16], out[2][16];
+    for (int block = 0; block < 200; ++block) {
+        settle();
+        reference.follow(fx);
+        for (int j = 0; j < 16; ++j) {
+            send[0][j] = block < 4 ? 0.6f * std::sin(0.3f * static_cast<float>(block * 16 + j)) : 0.0f;
+            send[1][j] = -0.5f * send[0][j];
+        }
+        fx.process(send[0], send[1], out[0], out[1], 16);
+        for (int j = 0; j < 16; ++j)
+            for (int side = 0; side < 2; ++side)
+                ASSERT_EQ(bitsOf(out[side][j]), bitsOf(reference.process(side, send[side][j], kFeedback)))
+                    << "side " << side << ", sample " << block * 16 + j;
     }
 }
 
