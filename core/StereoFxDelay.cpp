@@ -148,7 +148,7 @@ __attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Si
         delayed = interpolated(pair(left.newer[j], right.newer[j]), pair(left.older[j], right.older[j]), weight, rest);
         left.out[j] = _mm_cvtss_f32(delayed);
         right.out[j] = _mm_cvtss_f32(_mm_shuffle_ps(delayed, delayed, 1));
-        if ((_mm_movemask_ps(_mm_cmpneq_ps(_mm_movelh_ps(filtered, delayed), _mm_setzero_ps()))) != 0)
+        if (_mm_movemask_ps(_mm_cmpneq_ps(_mm_movelh_ps(filtered, delayed), _mm_setzero_ps())) != 0)
             lastSignal = j;
     }
     highPass.joinState<0>(highPass, lowPass);
