@@ -130,7 +130,7 @@ private:
     template <class Value, class Output>
     __attribute__((always_inline)) static float writeRun(float* out, int offset, const Value& value,
                                                          const Output& store) {
-        const __m128d two = _mm_loadu_pd(kTwos);
+        const __m128d two = _mm_set1_pd(2.0);
         __m128d j = _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), _mm_setr_epi32(0, 1, 0, 0)));
         __m128 four = _mm_setzero_ps();
 #pragma GCC unroll 4
@@ -180,7 +180,6 @@ private:
     // Levels under 1e-20 are given as 0, which keeps denormal numbers out of the output.
     static float narrow(double v) { return std::fabs(v) < kTiny ? 0.0f : static_cast<float>(v); }
     static constexpr double kTiny = 1e-20;
-    static constexpr double kTwos[2] = {2.0, 2.0};
 
     double base = 0.0;
     double scale = 0.0;
