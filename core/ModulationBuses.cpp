@@ -27,14 +27,11 @@ float ModulationBuses::stepSilentFollower()
     return envelope;
 }
 
-void ModulationBuses::settle(int samples)
+void ModulationBuses::settleUpdating(int samples)
 {
     for (; samples > 0 && !isResting(); --samples) {
-        if (followerStill() && !(amFollower.value() < kFollowerFloor)) {
-            // The follower's test keeps isResting() false for every update left, and the AM
-            // filter is given +0 (0 times a finite envelope) in each.
-            amBus = limitAm(amFilter.processSilence(samples));
-            fmBus = 0.0f;
+        if (followerHeld()) {
+            settleHeld(samples);
             return;
         }
         update(0.0f, 0.0f);

@@ -56,7 +56,14 @@ public:
     // What the render loop does for `samples` samples in which no voice sounds: updates with
     // both sums 0 while the buses are not resting. Bit for bit the same, but once the follower
     // stands still, at a cost that does not grow with `samples`.
-    void settle(int samples);
+    void settle(int samples)
+    {
+        // Mostly the follower already stands still after AM (settleHeld): no call needed.
+        if (samples > 0 && followerHeld())
+            settleHeld(samples);
+        else
+            settleUpdating(samples);
+    }
 
     // A voice's output is scaled by 1 + amInput. Voices that send to and receive from the AM
     // bus form a loop whose gain grows with their sum; unbounded, it runs away to infinity and
@@ -106,6 +113,15 @@ private:
     // steps round back to; standing there, it is not stepped again.
     float silentEnvelope() { return followerStill() ? stillEnvelope : stepSilentFollower(); }
     float stepSilentFollower();
+    // The follower standing still above its floor: isResting() stays false for every update
+    // left, and the AM filter is given +0 (0 times a finite envelope) in each.
+    bool followerHeld() const { return followerStill() && !(amFollower.value() < kFollowerFloor); }
+    void settleHeld(int samples)
+    {
+        amBus = limitAm(amFilter.processSilence(samples));
+        fmBus = 0.0f;
+    }
+    void settleUpdating(int samples);
     bool followerStill() const { return amFollower.getState() == stillState; }
 
     bmsp_filter_rbj_low_pass amFilter;

@@ -140,7 +140,9 @@ void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
         std::memset(outputs[1] + start, 0, sizeof(float) * static_cast<size_t>(count));
         return;
     }
-    prepareVoices(count);
+    // With no voice sounding or triggered there is nothing to prepare.
+    if ((soundingVoices | triggeredVoices) != 0)
+        prepareVoices(count);
     renderVoices(outputs, start, count);
     mixOutputs(outputs, start, count);
 }
