@@ -200,27 +200,26 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int length)
     fx.delayed[0] = left.out[samples - 1];
     fx.delayed[1] = right.out[samples - 1];
 
-    BandSectionRun bands;
+    BandSectionLanes bands;
     bands.load(*fx.bands);
     // Step j's input: the high-pass pair's sample j, the low-pass pair's sample j - 2, which
     // is what the high-pass gave two steps before.
     const auto input = [&](int j) {
-        const __m128 y1 = bands.s.y1;
-        return (j & 1) == 0 ? _mm_movelh_ps(x[j / 2], y1) : _mm_shuffle_ps(x[j / 2], y1, _MM_SHUFFLE(1, 0, 3, 2));
+        return (j & 1) == 0 ? _mm_movelh_ps(x[j / 2], bands.y1) : _mm_shuffle_ps(x[j / 2], bands.y1, _MM_SHUFFLE(1, 0, 3, 2));
     };
     __m128 y[kLongestRun + 6];  // [j]: lanes 2 and 3 what the lines take at sample j - 2
     // The low-pass has no samples before the first, the high-pass none after the last.
-    const BandSectionRun before = bands;
+    const BandSectionLanes before = bands;
     y[0] = bands.processFlushed(input(0));
     y[1] = bands.processFlushed(input(1));
-    bands.joinUpper(bands, before);
+    bands.joinState<2>(bands, before);
     for (int j = 2; j < samples; ++j)
         y[j] = bands.processFlushed(input(j));
-    const BandSectionRun last = bands;
-    y[samples] = bands.processFlushed(_mm_movelh_ps(bands.s.y1, bands.s.y1));
-    y[samples + 1] = bands.processFlushed(_mm_movelh_ps(bands.s.y1, bands.s.y1));
-    bands.joinUpper(last, bands);
-    bands.s.storeState(*fx.bands);
+    const BandSectionLanes last = bands;
+    y[samples] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
+    y[samples + 1] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
+    bands.joinState<2>(last, bands);
+    bands.storeState(*fx.bands);
     unsigned zero = 0;  // bit j: the lines were given and gave 0 at sample j
     // A part group's columns are read whole.
     if (samples % 4 != 0)

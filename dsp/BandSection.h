@@ -133,36 +133,3 @@ private:
         return from == 0 ? _mm_movelh_ps(lower, upper) : _mm_shuffle_ps(lower, upper, _MM_SHUFFLE(3, 2, 1, 0));
     }
 };
-
-// BandSectionLanes::processFlushed over a run, bit for bit, one multiply a step fewer, for
-// sections whose b2 equals b0 (as setLowPass and setHighPass make them): b2 * x2 is then the
-// b0 * x of two steps before, kept instead of multiplied again.
-struct BandSectionRun {
-    BandSectionLanes s;
-    __m128 b2x1, b2x2;  // b2 * x1 and b2 * x2
-
-    void load(const BandSectionLanes::Saved& from) {
-        s.load(from);
-        b2x1 = _mm_mul_ps(s.b2, s.x1);
-        b2x2 = _mm_mul_ps(s.b2, s.x2);
-    }
-    // The state of lanes 0 and 1 from `lower`, of lanes 2 and 3 from lanes 2 and 3 of `upper`.
-    void joinUpper(const BandSectionRun& lower, const BandSectionRun& upper) {
-        s.joinState<2>(lower.s, upper.s);
-        b2x1 = _mm_shuffle_ps(lower.b2x1, upper.b2x1, _MM_SHUFFLE(3, 2, 1, 0));
-        b2x2 = _mm_shuffle_ps(lower.b2x2, upper.b2x2, _MM_SHUFFLE(3, 2, 1, 0));
-    }
-    // For an input already zero or normal.
-    __m128 processFlushed(__m128 x) {
-        const __m128 b0x = _mm_mul_ps(s.b0, x);
-        const __m128 sum = _mm_add_ps(_mm_add_ps(b0x, _mm_mul_ps(s.b1, s.x1)), b2x2);
-        b2x2 = b2x1;
-        b2x1 = b0x;
-        s.x2 = s.x1;
-        s.x1 = x;
-        s.y2 = s.y1;
-        s.y1 = s.y;
-        s.y = BandSectionLanes::flushDenormal(_mm_sub_ps(_mm_sub_ps(sum, _mm_mul_ps(s.a1, s.y1)), _mm_mul_ps(s.a2, s.y2)));
-        return s.y;
-    }
-};
