@@ -214,6 +214,13 @@ TEST(OstinVoiceSound, FmInputShiftsThePitch) {
     EXPECT_NEAR(dsptest::strongestFrequency(x, 300, 1000, 1, kRate), 550.0, 1.0);
 }
 
+// Whether this build writes the envelope lines in AVX2 (instrumented builds do not).
+#ifdef OSTIN_AVX2_FILES
+constexpr bool kLinesInAvx2 = true;
+#else
+constexpr bool kLinesInAvx2 = false;
+#endif
+
 // The render loop prepares up to 16 samples of the envelopes ahead and finishes them one by
 // one with the buses' inputs: it must give render()'s bits exactly, over curved and straight
 // segments, a retrigger and the end of the sound, whatever the run lengths. With eight lanes
@@ -289,9 +296,11 @@ TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
                 }
             }
             EXPECT_TRUE(ahead.getAmpEnvelope().isDone()) << shape.name << ": the test runs past the end of the sound";
-            // Straight segments are where the AVX2 lines apply, in runs of 16 only.
+            // Straight segments are where the AVX2 lines apply, in runs of 16 only; a build
+            // without them declines every run.
             if (hasAvx2) {
-                EXPECT_EQ(wideRuns > 0, runLength == 16 && shape.name == std::string("straight")) << shape.name;
+                const bool apply = kLinesInAvx2 && runLength == 16 && shape.name == std::string("straight");
+                EXPECT_EQ(wideRuns > 0, apply) << shape.name;
             }
         }
     }
