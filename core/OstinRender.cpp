@@ -472,19 +472,11 @@ void Ostin::mixOutputs(float** outputs, int32_t start, int32_t count)
     fx.process(sendLeft, sendRight, left, right, count);
     // Four samples at a time: the same operations in each lane.
     const bmsp_f4 fx4 = bmsp_splat(fxNow), master4 = bmsp_splat(masterNow);
-    const auto mix = [&](int32_t k) {
+    int32_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
         bmsp_store(left + k, (fx4 * bmsp_load(left + k) + bmsp_load(mixLeft + k)) * master4);
         bmsp_store(right + k, (fx4 * bmsp_load(right + k) + bmsp_load(mixRight + k)) * master4);
-    };
-    // Mostly a whole sub-block, in a loop of known length.
-    if (count == kSubBlock) {
-        for (int32_t k = 0; k < kSubBlock; k += kLanes)
-            mix(k);
-        return;
     }
-    int32_t k = 0;
-    for (; k + kLanes <= count; k += kLanes)
-        mix(k);
     for (; k < count; ++k) {
         left[k] = (fxNow * left[k] + mixLeft[k]) * masterNow;
         right[k] = (fxNow * right[k] + mixRight[k]) * masterNow;

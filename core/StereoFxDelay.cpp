@@ -20,16 +20,14 @@ void replanGlide(LinearRamp& ramp)
     ramp.setFallTime(ramp.fallTime);
 }
 
-// LinearRamp::advance, without the call for a ramp resting on its target; `resting` is cleared
-// where it is not.
-float advanced(LinearRamp& ramp, float target, bool& resting)
+// LinearRamp::advance, without the call for a ramp resting on its target.
+float advanced(LinearRamp& ramp, float target)
 {
     if (target == ramp.target && ramp.remaining == 0) {
         ramp.current = ramp.target;
         ramp.output = ramp.target;
         return ramp.output;
     }
-    resting = false;
     return ramp.advance(target);
 }
 
@@ -264,7 +262,6 @@ void StereoFxDelay::setSampleRate(float rate)
     delayRight.setSampleRate(rate);
     // Coefficients and delays in samples follow the rate: compute them afresh.
     coefficientsCurrent = false;
-    settingsResting = false;
     appliedLeftMs = appliedRightMs = -1.0f;
     replanGlide(delayTimeRampLeft);
     replanGlide(delayTimeRampRight);
@@ -366,18 +363,8 @@ float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLonges
 // delay or frequency gives the same read position and the same coefficients.
 void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
-    // After a sub-block whose glides all rested on their targets, the same settings again
-    // change nothing.
-    if (settingsResting && leftMs == restingSettings[0] && rightMs == restingSettings[1] &&
-        filterFrequency == restingSettings[2] && filterWidth == restingSettings[3])
-        return;
-    settingsResting = true;
-    const float leftNow = advanced(delayTimeRampLeft, clampDelayMs(leftMs), settingsResting);
-    const float rightNow = advanced(delayTimeRampRight, clampDelayMs(rightMs), settingsResting);
-    restingSettings[0] = leftMs;
-    restingSettings[1] = rightMs;
-    restingSettings[2] = filterFrequency;
-    restingSettings[3] = filterWidth;
+    const float leftNow = advanced(delayTimeRampLeft, clampDelayMs(leftMs));
+    const float rightNow = advanced(delayTimeRampRight, clampDelayMs(rightMs));
     if (leftNow != appliedLeftMs) {
         delayLeft.setDelayMs(leftNow);
         appliedLeftMs = leftNow;
@@ -386,7 +373,7 @@ void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFreq
         delayRight.setDelayMs(rightNow);
         appliedRightMs = rightNow;
     }
-    const float centre = advanced(filterFrequencyRamp, filterFrequency, settingsResting);
+    const float centre = advanced(filterFrequencyRamp, filterFrequency);
     const float width = filterWidth >= 1.0f ? filterWidth : 1.0f;
     // The same centre and width give the same band edges.
     if (coefficientsCurrent && centre == appliedCentre && width == appliedWidth)

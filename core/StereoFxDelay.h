@@ -92,7 +92,4 @@ private:
     float appliedCentre = -1.0f;  // the band filter's centre and width
     float appliedWidth = -1.0f;
     bool coefficientsCurrent = false;
-    // The last sub-block's settings, and whether all its glides rested on their targets.
-    float restingSettings[4] = {};
-    bool settingsResting = false;
 };
