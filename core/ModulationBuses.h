@@ -3,12 +3,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <xmmintrin.h>
 
 #include "core/Relaxed.h"
 #include "dsp/bmsp_filter_rbj_low_pass.h"
+#include "dsp/bmsp_numeric.h"
 #include "dsp/bmsp_smoother_lag_processor.h"
 
 // Audio thread; a program change zeroes the buses from its own thread.
@@ -103,12 +103,7 @@ private:
         fmBus = fm;
         return {am, fm};
     }
-    static bool isPlusZero(float x)
-    {
-        std::uint32_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        return bits == 0;
-    }
+    static bool isPlusZero(float x) { return bmsp::floatBits(x) == 0; }
     // The follower's output for input 0. After an AM signal it falls to a state that its
     // steps round back to; standing there, it is not stepped again.
     float silentEnvelope() { return followerStill() ? stillEnvelope : stepSilentFollower(); }

@@ -113,7 +113,6 @@ private:
     void stepSmoother(int n, bmsp_smoother_lag_processor& smoother, float target);
     template <size_t... voice>
     void stepLevelSmoothers(std::index_sequence<voice...>);
-    static uint32_t floatBits(float x);
     template <size_t... voice>
     uint32_t enabledBits(std::index_sequence<voice...>) const;
     void findSoundingVoices();

@@ -94,9 +94,9 @@ inline void Ostin::stepSmoother(int n, bmsp_smoother_lag_processor& smoother, fl
     } else if ((settledSmoothers >> n & 1u) != 0) {
         return;
     }
-    const uint32_t before = floatBits(smoother.getState());
+    const uint32_t before = bmsp::floatBits(smoother.getState());
     smoother.step();
-    if (floatBits(smoother.getState()) == before)
+    if (bmsp::floatBits(smoother.getState()) == before)
         settledSmoothers |= 1u << n;
 }
 
@@ -104,13 +104,6 @@ template <size_t... voice>
 void Ostin::stepLevelSmoothers(std::index_sequence<voice...>)
 {
     (stepSmoother(voice, levelSmoothers[voice], levelTarget[voice]), ...);
-}
-
-uint32_t Ostin::floatBits(float x)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
 }
 
 template <size_t... voice>

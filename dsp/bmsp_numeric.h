@@ -28,11 +28,14 @@ inline T clampValue(T x, T lo, T hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
 inline bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-// Zero and denormal numbers both have all exponent bits clear; both become exactly 0.
-inline float flushDenormal(float v) {
+// The float's bits as they are stored (telling -0 from +0, one NaN from another).
+inline std::uint32_t floatBits(float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    return (bits & 0x7f800000u) != 0 ? v : 0.0f;
+    return bits;
 }
+
+// Zero and denormal numbers both have all exponent bits clear; both become exactly 0.
+inline float flushDenormal(float v) { return (floatBits(v) & 0x7f800000u) != 0 ? v : 0.0f; }
 
 } // namespace bmsp
