@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <utility>
 
 #include "core/HostMidiEvents.h"
 #include "core/MidiOutput.h"
@@ -111,10 +110,6 @@ private:
     float delayTimeMs(int32_t index, bool synced) const;
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
     void stepSmoother(int n, bmsp_smoother_lag_processor& smoother, float target);
-    template <size_t... voice>
-    void stepLevelSmoothers(std::index_sequence<voice...>);
-    template <size_t... voice>
-    uint32_t enabledBits(std::index_sequence<voice...>) const;
     void findSoundingVoices();
     void renderSubBlock(float** outputs, int32_t start, int32_t end);
     bool runSequencer(int32_t start, int32_t end);

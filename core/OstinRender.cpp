@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
-#include <utility>
 
 #include "core/Ostin.h"
 #include "core/SafeConvert.h"
@@ -74,10 +73,15 @@ float Ostin::delayTimeMs(int32_t index, bool synced) const
 void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
     fx.updateSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-    stepLevelSmoothers(std::make_index_sequence<kVoices>());
+    enabledNow = 0;
+    // Unrolled: each smoother's settled test then stands alone.
+#pragma GCC unroll kVoices
+    for (int i = 0; i < kVoices; ++i) {
+        stepSmoother(i, levelSmoothers[i], levelTarget[i]);
+        enabledNow |= (audioEnabled[i] ? 1u : 0u) << i;
+    }
     stepSmoother(kVoices, masterSmoother, masterTarget);
     stepSmoother(kVoices + 1, fxSmoother, fxTarget);
-    enabledNow = enabledBits(std::make_index_sequence<kVoices>());
     masterNow = masterSmoother.value();
     fxNow = fxSmoother.value();
 }
@@ -98,18 +102,6 @@ inline void Ostin::stepSmoother(int n, bmsp_smoother_lag_processor& smoother, fl
     smoother.step();
     if (bmsp::floatBits(smoother.getState()) == before)
         settledSmoothers |= 1u << n;
-}
-
-template <size_t... voice>
-void Ostin::stepLevelSmoothers(std::index_sequence<voice...>)
-{
-    (stepSmoother(voice, levelSmoothers[voice], levelTarget[voice]), ...);
-}
-
-template <size_t... voice>
-uint32_t Ostin::enabledBits(std::index_sequence<voice...>) const
-{
-    return ((static_cast<uint32_t>(audioEnabled[voice]) << voice) | ...);
 }
 
 // A voice whose envelope has ended renders nothing and does not advance: it is left out of

@@ -20,17 +20,6 @@ void replanGlide(LinearRamp& ramp)
     ramp.setFallTime(ramp.fallTime);
 }
 
-// LinearRamp::advance, without the call for a ramp resting on its target.
-float advanced(LinearRamp& ramp, float target)
-{
-    if (target == ramp.target && ramp.remaining == 0) {
-        ramp.current = ramp.target;
-        ramp.output = ramp.target;
-        return ramp.output;
-    }
-    return ramp.advance(target);
-}
-
 constexpr int kLongestRun = 16;  // samples a run read ahead works on at once
 
 // Lanes 0 and 1 hold the left and the right side.
@@ -363,8 +352,8 @@ float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLonges
 // delay or frequency gives the same read position and the same coefficients.
 void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
-    const float leftNow = advanced(delayTimeRampLeft, clampDelayMs(leftMs));
-    const float rightNow = advanced(delayTimeRampRight, clampDelayMs(rightMs));
+    const float leftNow = delayTimeRampLeft.advance(clampDelayMs(leftMs));
+    const float rightNow = delayTimeRampRight.advance(clampDelayMs(rightMs));
     if (leftNow != appliedLeftMs) {
         delayLeft.setDelayMs(leftNow);
         appliedLeftMs = leftNow;
@@ -373,13 +362,8 @@ void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFreq
         delayRight.setDelayMs(rightNow);
         appliedRightMs = rightNow;
     }
-    const float centre = advanced(filterFrequencyRamp, filterFrequency);
+    const float centre = filterFrequencyRamp.advance(filterFrequency);
     const float width = filterWidth >= 1.0f ? filterWidth : 1.0f;
-    // The same centre and width give the same band edges.
-    if (coefficientsCurrent && centre == appliedCentre && width == appliedWidth)
-        return;
-    appliedCentre = centre;
-    appliedWidth = width;
     const float lowHz = clampedTo(centre * width, 20.0f, 20000.0f);
     const float highHz = clampedTo(centre / width, 10.0f, 18000.0f);
     if (lowHz != bandLowPass.frequency || !coefficientsCurrent)

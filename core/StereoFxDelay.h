@@ -89,7 +89,5 @@ private:
     // What the lines and sections were last set to.
     float appliedLeftMs = -1.0f;
     float appliedRightMs = -1.0f;
-    float appliedCentre = -1.0f;  // the band filter's centre and width
-    float appliedWidth = -1.0f;
     bool coefficientsCurrent = false;
 };

@@ -42,20 +42,9 @@ void LinearRamp::replan() {
     increment = (target - current) / remaining;
 }
 
-float LinearRamp::advance(float newTarget) {
-    if (newTarget != target && bmsp::isFinite(newTarget)) {
-        target = newTarget;
-        if (current == target) increment = 0.0;
-        replan();
-    }
-    if (remaining != 0) {
-        current += increment;
-        --remaining;
-        output = static_cast<float>(current);
-    } else {
-        // At rest: the glide ends exactly on the target, whatever the rounding on the way.
-        current = target;
-        output = target;
-    }
-    return output;
+void LinearRamp::retarget(float newTarget) {
+    if (!bmsp::isFinite(newTarget)) return;
+    target = newTarget;
+    if (current == target) increment = 0.0;
+    replan();
 }

@@ -19,9 +19,25 @@ struct LinearRamp {
     void setFallTime(float seconds);
 
     // One step of the glide; a new target restarts the full count from the present position.
-    // A non-finite target is ignored.
-    float advance(float newTarget);
+    // A non-finite target is ignored. Inline: mostly the ramp rests on its target, once a
+    // sub-block.
+    float advance(float newTarget) {
+        if (newTarget != target) retarget(newTarget);
+        if (remaining != 0) {
+            current += increment;
+            --remaining;
+            output = static_cast<float>(current);
+        } else {
+            // At rest: the glide ends exactly on the target, whatever the rounding on the way.
+            current = target;
+            output = target;
+        }
+        return output;
+    }
 
     // Recounts the glide after a time change.
     void replan();
+
+private:
+    void retarget(float newTarget);
 };

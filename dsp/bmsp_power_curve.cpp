@@ -69,8 +69,6 @@ void bmsp_power_curve::setLine(double start, double slope, int from, int count) 
     std::fill(a, a + 6, 0.0);
     a[0] = start + 0.0;
     a[1] = slope;
-    linePairs[0] = linePairs[1] = a[0];
-    linePairs[2] = linePairs[3] = a[1];
     pieceIsLine = true;
     setPiece(from, count);
 }
@@ -140,8 +138,8 @@ void bmsp_power_curve::writeQuintic(float* out, int offset, int count) const {
 }
 
 void bmsp_power_curve::writeLine(float* out, int offset, int count) const {
-    if (count == kRun) writeRun(out, offset, Line(linePairs), Store());
-    else writePairs(out, offset, count, Line(linePairs));
+    if (count == kRun) writeRun(out, offset, Line(a), Store());
+    else writePairs(out, offset, count, Line(a));
 }
 
 void bmsp_power_curve::plan(int n) {

@@ -58,11 +58,11 @@ public:
     // is stored multiplied by it in float (value * gain), and the value before the gain is
     // returned. A line is written inline.
     float runInPiece(float* out, int n) const {
-        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(linePairs), Store());
+        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(a), Store());
         return runQuintic(out, n - pieceStart);
     }
     float runInPiece(float* out, int n, float gain) const {
-        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(linePairs), ScaledStore(gain));
+        if (pieceIsLine) return writeRun(out, n - pieceStart, Line(a), ScaledStore(gain));
         return runQuintic(out, n - pieceStart, gain);
     }
 
@@ -106,10 +106,9 @@ private:
     // A line piece. With +0 for a[2] .. a[5] and j >= 0 the quintic is (a[0] + a[1] j) + 0: only
     // the sum with +0 is left, and it matters only for a[0] = -0, which it makes +0 (a[0] + a[1] j
     // is never -0 otherwise: a line's non-zero coefficients are far from the denormal range).
-    // A line keeps that +0 added to a[0] already (setLine), and its two coefficients twice over
-    // (linePairs), one load each.
+    // A line keeps that +0 added to a[0] already (setLine).
     struct Line {
-        explicit Line(const double* pairs) : start(_mm_loadu_pd(pairs)), slope(_mm_loadu_pd(pairs + 2)) {}
+        explicit Line(const double* a) : start(_mm_set1_pd(a[0])), slope(_mm_set1_pd(a[1])) {}
         __m128d operator()(__m128d j) const { return _mm_add_pd(start, _mm_mul_pd(slope, j)); }
         __m128d start, slope;
     };
@@ -201,8 +200,6 @@ private:
     double a[6] = {};
     // a[2] .. a[5] are +0 (a line, a constant or a held sample).
     bool pieceIsLine = false;
-    // A line's a[0], a[0], a[1], a[1].
-    double linePairs[4] = {};
     // The run of samples computed exactly: exactStart .. exactEnd - 1.
     int exactStart = 0;
     int exactEnd = 0;

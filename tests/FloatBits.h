@@ -1,4 +1,4 @@
-// The bits of a float, for tests that compare results exactly (+0 and -0 differ here).
+// The bits of a float or a double, for tests that compare results exactly (+0 and -0 differ here).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,13 @@
 inline uint32_t bitsOf(float x)
 {
     uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+inline uint64_t bitsOf(double x)
+{
+    uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
     return bits;
 }

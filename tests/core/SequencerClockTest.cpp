@@ -5,9 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
+
+#include "tests/FloatBits.h"
 
 namespace {
 
@@ -293,11 +294,6 @@ TEST(SequencerClockTest, SkippingSamplesWithoutStepKeepsTicksAndPositions)
         {"reset mode playing", SequencerClock::hostResetMode, 2, 300.0, 0.01, true, true},
         {"host without answer", SequencerClock::hostMode, 2, 120.0, 0.0, true, false},
     };
-    const auto positionBits = [](double x) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &x, sizeof bits);
-        return bits;
-    };
     for (const Case& c : cases) {
         SequencerClock each, skipping;
         for (SequencerClock* clock : {&each, &skipping}) {
@@ -320,7 +316,7 @@ TEST(SequencerClockTest, SkippingSamplesWithoutStepKeepsTicksAndPositions)
                 ++j;
                 j += skipping.advanceWithoutStep(kBlock - j);
             }
-            ASSERT_EQ(positionBits(skipping.getBlockPosition()), positionBits(each.getBlockPosition()))
+            ASSERT_EQ(bitsOf(skipping.getBlockPosition()), bitsOf(each.getBlockPosition()))
                 << c.name << ", block " << block;
             ASSERT_EQ(skipping.getLastStep(), each.getLastStep()) << c.name << ", block " << block;
         }
