@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libcairo2-dev libx11-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+  libcairo2-dev libx11-dev libxfixes-dev libxtst-dev xdotool libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libsndfile1-dev sox libsox-fmt-all
   xvfb xauth x11-utils imagemagick
   g++-mingw-w64-i686 binutils-mingw-w64-i686

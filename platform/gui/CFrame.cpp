@@ -20,6 +20,7 @@ CFrame::~CFrame()
     removeAll(true);
     modalView = nullptr;
     focusView = nullptr;
+    showPointer();
     platformFrame.reset();
 }
 
@@ -107,6 +108,33 @@ void CFrame::endEdit(int32_t tag)
 bool CFrame::hasLiveWindow() const
 {
     return platformFrame != nullptr && platformFrame->hasLiveWindow();
+}
+
+void CFrame::hidePointer()
+{
+    if (pointerHidden || platformFrame == nullptr)
+        return;
+    pointerHidden = true;
+    platformFrame->setPointerHidden(true);
+}
+
+void CFrame::showPointer()
+{
+    if (!pointerHidden)
+        return;
+    pointerHidden = false;
+    platformFrame->setPointerHidden(false);
+}
+
+bool CFrame::getPointerPosition(CPoint& screen) const
+{
+    return platformFrame != nullptr && platformFrame->getPointerPosition(screen);
+}
+
+void CFrame::setPointerPosition(const CPoint& screen)
+{
+    if (platformFrame != nullptr)
+        platformFrame->setPointerPosition(screen);
 }
 
 CMouseEventResult CFrame::onMouseDown(const CPoint& where, int32_t buttons)

@@ -36,6 +36,14 @@ public:
     void* getSystemWindow() const { return parentWindow; }
     bool hasLiveWindow() const;
 
+    // Editor thread: the pointer during a drag (screen coordinates). A hidden pointer is shown
+    // again by showPointer or, at the latest, when the frame closes; extra calls do nothing.
+    void hidePointer();
+    void showPointer();
+    bool isPointerHidden() const { return pointerHidden; }
+    bool getPointerPosition(CPoint& screen) const;
+    void setPointerPosition(const CPoint& screen);
+
     CMouseEventResult onMouseDown(const CPoint& where, int32_t buttons) override;
     // Queues rect (frame coordinates) for the next redraw.
     void invalidRect(const CRect& rect) override;
@@ -58,4 +66,5 @@ private:
     CView* modalView = nullptr;
     CView* focusView = nullptr;
     bool inIdle = false;
+    bool pointerHidden = false;
 };

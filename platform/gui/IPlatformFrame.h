@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gui/CPoint.h"
 #include "platform/gui/CRect.h"
 
 class CDrawContext;
@@ -21,6 +22,14 @@ public:
     virtual void endDraw(const std::vector<CRect>& updated) = 0;
     // Whether a system window exists and is still alive.
     virtual bool hasLiveWindow() const = 0;
+
+    // Editor thread: the pointer's position on the screen; false when it cannot be known.
+    virtual bool getPointerPosition(CPoint& screen) = 0;
+    // Editor thread: moves the pointer to a position on the screen.
+    virtual void setPointerPosition(const CPoint& screen) = 0;
+    // Editor thread: hides the pointer over the window or shows it again. Calls alternate
+    // (the frame sees to it); a backend whose window goes shows the pointer again.
+    virtual void setPointerHidden(bool hidden) = 0;
 };
 
 // The backend for a frame: a child window of parentWindow, or an offscreen image when

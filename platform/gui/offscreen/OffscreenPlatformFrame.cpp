@@ -16,3 +16,9 @@ void OffscreenPlatformFrame::pumpEvents() { TimerPump::fireDue(TimerPump::Clock:
 CDrawContext* OffscreenPlatformFrame::beginDraw() { return image.get(); }
 
 void OffscreenPlatformFrame::endDraw(const std::vector<CRect>&) { image->flush(); }
+
+bool OffscreenPlatformFrame::getPointerPosition(CPoint& screen)
+{
+    screen = pointer;
+    return true;
+}

@@ -16,7 +16,13 @@ public:
     CDrawContext* beginDraw() override;
     void endDraw(const std::vector<CRect>& updated) override;
     bool hasLiveWindow() const override { return false; }
+    // A pointer of its own: where it was last put, and whether it is hidden.
+    bool getPointerPosition(CPoint& screen) override;
+    void setPointerPosition(const CPoint& screen) override { pointer = screen; }
+    void setPointerHidden(bool hidden) override { pointerHidden = hidden; }
 
 private:
     std::unique_ptr<COffscreenContext> image;
+    CPoint pointer;
+    bool pointerHidden = false;
 };

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
 
@@ -61,6 +62,7 @@ struct X11PlatformFrame::Impl {
     cairo_surface_t* pixmapSurface = nullptr;
     std::unique_ptr<COffscreenContext> backBuffer;
     bool windowAlive = false;
+    bool pointerHidden = false;
     uint32_t errorsSeen = 0;
 };
 
@@ -103,6 +105,10 @@ void X11PlatformFrame::Impl::closeDisplay()
 {
     if (display == nullptr)
         return;
+    // The server shows a hidden pointer again when our connection closes; say so anyway.
+    if (pointerHidden && windowAlive)
+        XFixesShowCursor(display, window);
+    pointerHidden = false;
     backBuffer.reset();
     if (pixmapSurface != nullptr)
         cairo_surface_destroy(pixmapSurface);
@@ -219,4 +225,42 @@ bool X11PlatformFrame::hasLiveWindow() const { return impl->windowAlive; }
 uintptr_t X11PlatformFrame::getWindowId() const
 {
     return impl->windowAlive ? static_cast<uintptr_t>(impl->window) : 0;
+}
+
+bool X11PlatformFrame::getPointerPosition(CPoint& screen)
+{
+    if (impl->display == nullptr)
+        return false;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(impl->display, DefaultRootWindow(impl->display), &root, &child, &rootX, &rootY, &x, &y,
+                       &mask))
+        return false;
+    screen = CPoint(rootX, rootY);
+    return true;
+}
+
+void X11PlatformFrame::setPointerPosition(const CPoint& screen)
+{
+    if (impl->display == nullptr)
+        return;
+    XWarpPointer(impl->display, None, DefaultRootWindow(impl->display), 0, 0, 0, 0, screen.h, screen.v);
+    XFlush(impl->display);
+}
+
+void X11PlatformFrame::setPointerHidden(bool hidden)
+{
+    if (impl->display == nullptr || !impl->windowAlive || hidden == impl->pointerHidden)
+        return;
+    impl->pointerHidden = hidden;
+    if (hidden)
+        XFixesHideCursor(impl->display, impl->window);
+    else
+        XFixesShowCursor(impl->display, impl->window);
+    XFlush(impl->display);
 }

@@ -16,6 +16,9 @@ public:
     CDrawContext* beginDraw() override;
     void endDraw(const std::vector<CRect>& updated) override;
     bool hasLiveWindow() const override;
+    bool getPointerPosition(CPoint& screen) override;
+    void setPointerPosition(const CPoint& screen) override;
+    void setPointerHidden(bool hidden) override;
 
     // The window's id (0 without a window); tests look it up on their own connection.
     uintptr_t getWindowId() const;

@@ -1,0 +1,30 @@
+// Base of the controls that own several parameter tags (pads, envelope editors, the filter
+// display): the editor addresses each part by its tag, and the frame registers every tag.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "editor/CBMControlListener.h"
+#include "platform/gui/CControl.h"
+
+class CBMControl : public CControl {
+public:
+    using CControl::CControl;
+
+    // Any thread: applies a value to the part that carries tag and marks the control dirty
+    // when it changed; a tag the control does not carry changes nothing.
+    virtual void setValueForTag(int32_t tag, float value) = 0;
+
+    // Editor thread: reports (tag, value) to the listener, if it is a CBMControlListener.
+    virtual void reportTagValue(int32_t tag, float value)
+    {
+        if (auto* bmListener = dynamic_cast<CBMControlListener*>(listener))
+            bmListener->tagValueChanged(tag, value);
+    }
+
+    // Every tag >= 0 the control carries, in ascending order.
+    virtual std::set<int32_t> collectTags() const = 0;
+
+    bool isTypeOf(const char* name) const override { return isName(name, "CBMControl") || CControl::isTypeOf(name); }
+};
