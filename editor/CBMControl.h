@@ -14,13 +14,13 @@ public:
 
     // Any thread: applies a value to the part that carries tag and marks the control dirty
     // when it changed; a tag the control does not carry changes nothing.
-    virtual void setValueForTag(int32_t tag, float value) = 0;
+    virtual void setValueForTag(int32_t partTag, float partValue) = 0;
 
     // Editor thread: reports (tag, value) to the listener, if it is a CBMControlListener.
-    virtual void reportTagValue(int32_t tag, float value)
+    virtual void reportTagValue(int32_t partTag, float partValue)
     {
         if (auto* bmListener = dynamic_cast<CBMControlListener*>(listener))
-            bmListener->tagValueChanged(tag, value);
+            bmListener->tagValueChanged(partTag, partValue);
     }
 
     // Every tag >= 0 the control carries, in ascending order.
