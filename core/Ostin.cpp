@@ -6,7 +6,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/OstinEditorFactory.h"
 #include "core/OstinIdentity.h"
 #include "dsp/shared_sample_rate.h"
 #include "params/ParameterLayout.h"
@@ -31,8 +30,6 @@ Ostin::Ostin(audioMasterCallback host)
     setUniqueID(ostin::kUniqueId);
     parameters = std::make_unique<OstinParameterManager>();
     loadMidiAssignmentTable();
-    if (AEffEditor* created = createOstinEditor(this))
-        setEditor(created);
     configureEngine();
     if (host != nullptr)
         midiOut.setSender(&Ostin::sendToHost, this);

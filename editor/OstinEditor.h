@@ -1,74 +1,113 @@
-// The plug-in's editor: builds the window's controls on open and binds their tags to parameters.
+// The plug-in's editor: builds the panel on open and is the one switchboard between the
+// controls and the plug-in (parameters, voice and page, connections, MIDI learn, flashes).
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "core/OstinEditorLink.h"
-#include "editor/OstinStockLayout.h"
+#include "editor/CBMControlListener.h"
+#include "editor/EditorMailbox.h"
 #include "platform/gui/AEffGUIEditor.h"
-#include "platform/gui/CControlListener.h"
 
 class CBitmap;
+class CBMNeuron;
 class CControl;
+class CEGARControl;
+class CTypogridResource;
 class CView;
+class CVMultiXYControl;
 class Ostin;
+class OstinFilterControl;
+class OstinHighlightFrame;
 
-class OstinEditor : public AEffGUIEditor, public CControlListener, public OstinEditorLink {
+class OstinEditor : public AEffGUIEditor, public CBMControlListener, public OstinEditorLink {
 public:
-    static constexpr int32_t kTagCount = 224;
-
     explicit OstinEditor(Ostin* plugin);
     ~OstinEditor() override;
 
-    // Editor thread: builds the frame and its controls in parentWindow (null: offscreen).
+    // Editor thread: builds the panel in parentWindow (null: offscreen); always true.
     bool open(void* parentWindow) override;
-    // Editor thread: releases the frame and every control.
+    // Editor thread: releases the frame and with it every control.
     void close() override;
-    // Any thread: moves the control of a parameter (value as the manager's editor value).
+    // Editor thread: takes what other threads posted, then events, timers and redraw.
+    void idle() override;
+    // Any thread: moves the control of a parameter (value: the manager's editor value). On
+    // the editor thread at once; from other threads at the next idle.
     void setParameter(int32_t index, float value) override;
 
-    // Editor thread: gestures of a control's tag reach the host as its parameter's.
+    // Editor thread: a control's gesture reaches the host as its parameter's.
     void beginEdit(int32_t tag) override;
     void endEdit(int32_t tag) override;
 
-    // Editor thread: a control changed through the user.
+    // Editor thread: the controls' reports.
     void valueChanged(CControl* control) override;
+    int32_t controlModifierClicked(CControl* control, int32_t buttons) override;
+    void tagValueChanged(int32_t tag, float value) override;
+    void selectVoiceOfNeuron(CBMNeuron* neuron) override;
 
-    // OstinEditorLink, any thread.
-    void parameterChanged(int index, float editorValue) override;
-    void showNeuronInput(int, int) override {}
-    void showNeuronThreshold(int, int) override {}
-    void flashNeuron(int) override {}
-    void highlightParameter(int, bool) override {}
-    void programChanged() override {}
-
-    // The lower panel: 0 mixer, 1 delay; survives closing.
-    int32_t getPage() const { return page; }
+    // Editor thread.
     void setPage(int32_t newPage);
-    // The control carrying tag while open, else null.
-    CControl* getControl(int32_t tag) const;
+    void setConnectMode(bool on);
+    void refreshVoicePage();
+    void showVoiceConnections(int32_t voice);
+    void highlightParameter(int index, bool on) override;
+    void flashNeuron(int voice) override;
+
+    // OstinEditorLink, any thread: posted, shown at the next idle.
+    void parameterChanged(int index, float editorValue) override { setParameter(index, editorValue); }
+    void showNeuronInput(int neuron, int inputLevel) override;
+    void showNeuronThreshold(int neuron, int threshold) override;
+    void programChanged() override;
+
+    int32_t getPage() const { return page; }
+    bool isConnectMode() const { return connectMode; }
+    // Any thread: the voice the voice panel shows.
+    int32_t getCurrentVoice() const { return currentVoice.load(std::memory_order_relaxed); }
+    // Editor thread: the view of a tag while open, else null.
+    CView* getViewByTag(int32_t tag) const;
+    CBMNeuron* getNeuron(int32_t voice) const;
 
 private:
-    void createControl(const StockControlEntry& entry, CBitmap* picture);
-    // The index a tag edits (the voice panel shows voice 0 for now); -1 for none.
-    static int32_t parameterOfTag(int32_t tag);
-    void automate(int32_t index, float value);
+    struct MailSink;
+
+    bool onEditorThread() const;
+    void showParameter(int32_t index, float value);
     void showSolo(float value);
     void showPlayStop(float value);
+    void showDelayTime(int32_t delayTag, int32_t index);
+    void showNeuronFlash(int voice);
+    void showHighlight(int index, bool on);
+    void setNeuronThreshold(int voice, int threshold);
+    void forward(int32_t index, float value);
+    float editorValue(int32_t index) const;
+    int32_t learnTagOf(CControl* control, int32_t buttons) const;
     void releaseFrame();
 
     Ostin* plugin;
-    CBitmap* backgroundBitmap;
+    CBitmap* backgroundBitmap = nullptr;
+    CTypogridResource* largeFont = nullptr;
+    CTypogridResource* smallFont = nullptr;
+    std::array<CBMNeuron*, 7> neuronControls{};
+    OstinFilterControl* filterDisplay = nullptr;
+    CVMultiXYControl* fmPad = nullptr;
+    CVMultiXYControl* timbrePad = nullptr;
+    CEGARControl* pitchEnvelope = nullptr;
+    CEGARControl* ampEnvelope = nullptr;
     int32_t page = 0;
+    bool connectMode = false;
     std::vector<CView*> mixerPageViews;
     std::vector<CView*> delayPageViews;
-    std::array<CControl*, kTagCount> controlsByTag{};
+    std::set<int32_t> voiceTags;
+    std::atomic<int32_t> currentVoice{0};
 
-    // Parameter changes may come from the audio thread while the editor thread closes:
-    // they read the controls only between these marks, and close waits for them.
-    std::atomic<bool> published{false};
-    std::atomic<int32_t> readers{0};
+    OstinHighlightFrame* highlightFrame = nullptr;
+    EditorMailbox mailbox;
+    // Open and showing: the one flag other threads read before posting.
+    std::atomic<bool> showing{false};
+    std::atomic<std::thread::id> editorThread;
 };

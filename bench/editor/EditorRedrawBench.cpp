@@ -20,7 +20,8 @@ intptr_t VSTCALLBACK silentHost(AEffect*, int32_t opcode, int32_t, intptr_t, voi
 struct OpenEditor {
     OpenEditor() : plugin(std::make_unique<Ostin>(&silentHost))
     {
-        editor = static_cast<OstinEditor*>(plugin->getEditor());
+        editor = new OstinEditor(plugin.get());
+        plugin->setEditor(editor);
         editor->open(nullptr);
         editor->idle();
     }

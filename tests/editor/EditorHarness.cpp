@@ -21,6 +21,7 @@ EditorHarness::EditorHarness()
 {
     current = this;
     plugin = std::make_unique<Ostin>(&EditorHarness::callback);
+    plugin->setEditor(new OstinEditor(plugin.get()));
     calls.clear();
 }
 

@@ -21,7 +21,7 @@ using H = EditorHarness;
 class OstinEditorTest : public ::testing::Test {
 protected:
     void SetUp() override { harness.openOffscreen(); }
-    CControl* control(int32_t tag) { return harness.editor().getControl(tag); }
+    CControl* control(int32_t tag) { return dynamic_cast<CControl*>(harness.editor().getViewByTag(tag)); }
     EditorHarness harness;
 };
 
