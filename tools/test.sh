@@ -36,7 +36,9 @@ cmake --build build-address -j "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build-address --output-on-failure -j "$jobs"
 
-# The engine's stress test (edits from other threads while it renders) under ThreadSanitizer.
+# The stress tests (edits from other threads while the engine renders and the editor is worked)
+# under ThreadSanitizer.
 cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTIN_BENCH=OFF -DOSTIN_SANITIZE=thread
-cmake --build build-thread -j "$jobs" --target ostin_engine_stress_test
+cmake --build build-thread -j "$jobs" --target ostin_engine_stress_test ostin_editor_stress_test
 TSAN_OPTIONS=halt_on_error=1 build-thread/tests/core/ostin_engine_stress_test
+TSAN_OPTIONS=halt_on_error=1 build-thread/tests/editor/ostin_editor_stress_test
