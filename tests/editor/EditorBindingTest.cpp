@@ -281,6 +281,51 @@ TEST_F(EditorBinding, MixerMarkerBracketsTheSelectedVoicesColumn)
     EXPECT_NE(drawn().getPixel(108 + 38 * 6, 380), kWhite) << "no marker on the delay page";
 }
 
+// Records the areas the frame redraws; it draws nothing itself and takes no mouse.
+class RedrawProbe : public CView {
+public:
+    RedrawProbe() : CView(CRect(0, 0, 451, 425)) { setMouseEnabled(false); }
+    void drawRect(CDrawContext*, const CRect& updateRect) override { areas.push_back(updateRect); }
+    std::vector<CRect> areas;
+};
+
+TEST_F(EditorBinding, AFlashRepaintsThatNeuronOnly)
+{
+    auto* probe = new RedrawProbe;
+    frame().addView(probe);
+    for (int v = 0; v < kVoiceCount; ++v)
+        neuron(v)->setFlashLevel(0);
+    editor().idle();
+    probe->areas.clear();
+    editor().idle();
+    EXPECT_TRUE(probe->areas.empty()) << "an idle with nothing changed draws nothing";
+
+    editor().flashNeuron(2);
+    editor().idle();
+    ASSERT_EQ(probe->areas.size(), 1u);
+    EXPECT_EQ(probe->areas[0], neuron(2)->getViewSize());
+}
+
+TEST_F(EditorBinding, ImpossibleMouseInputChangesNothingOutOfRange)
+{
+    const int32_t buttonSets[] = {0, -1, 0x7fffffff, kRButton | kMButton, kLButton | kRButton | kAlt, 0x100};
+    const CPoint places[] = {{-50, -50}, {5000, 5000}, {123, 378}, {256, 92}, {161, 162}, {30, 320}, {450, 424}};
+    for (const int32_t buttons : buttonSets)
+        for (const CPoint& p : places) {
+            frame().onMouseDown(p, buttons);
+            frame().onMouseMoved(CPoint(p.h + 40, p.v - 300), buttons);
+            frame().onWheel(p, 1000.0f, buttons);
+            frame().onMouseUp(CPoint(-9999, 9999), buttons);
+        }
+    editor().idle();
+    for (const HostCall& call : harness.calls)
+        if (call.opcode == audioMasterAutomate) {
+            EXPECT_GE(call.value, 0.0f) << call.index;
+            EXPECT_LE(call.value, 1.0f) << call.index;
+        }
+    EXPECT_FALSE(frame().isPointerHidden());
+}
+
 TEST_F(EditorBinding, KnobModeStaysLinearWhateverTheHostAsks)
 {
     editor().setKnobMode(kCircularMode);

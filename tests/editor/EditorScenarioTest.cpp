@@ -256,6 +256,7 @@ TEST_F(EditorScenario, DraggingTheTempoFirstDigitStepsByAHundred)
     robot->drag(kTempoFirstDigit.h, kTempoFirstDigit.v, kTempoFirstDigit.h, kTempoFirstDigit.v - 5);
     EXPECT_EQ(host.parameterDisplay(kTempo), "220");
     expectOneGesture(kTempo);
+    EXPECT_EQ(robot->position(), kTempoFirstDigit) << "the pointer comes back where it was pressed";
     shot("scenario-tempo-220.png");
 }
 
@@ -284,6 +285,43 @@ TEST_F(EditorScenario, ControlShiftClickLearnsAControllerThatThenMovesTheLevel)
         host.process(64);
         EXPECT_FLOAT_EQ(host.getParameter(kLevelOf0), value / 127.0f);
     }
+}
+
+TEST_F(EditorScenario, RoughInputLeavesEveryValueInRangeAndTheEditorUsable)
+{
+    // A drag released far outside the window still ends its gesture.
+    robot->drag(kLevelSlider0.h, kLevelSlider0.v, 440, 424);
+    robot->moveTo(kLevelSlider0.h, kLevelSlider0.v);
+    robot->press();
+    robot->moveTo(kWidth + 200, kHeight + 150);
+    robot->moveTo(-1, -1);
+    robot->release();
+    // A storm of wheel notches over a slider, both ways.
+    robot->moveTo(kLevelSlider0.h, kLevelSlider0.v);
+    robot->wheel(60);
+    robot->wheel(-90);
+    for (const RecordedAutomation& a : host.automation()) {
+        EXPECT_GE(a.value, 0.0f) << a.index;
+        EXPECT_LE(a.value, 1.0f) << a.index;
+    }
+    int open = 0;
+    for (const RecordedEdit& e : host.edits())
+        open += e.gesture == EditGesture::Begin ? 1 : -1;
+    EXPECT_EQ(open, 0) << "every gesture ended";
+
+    // Closing in the middle of a drag, then releasing: the pointer is given back.
+    robot->moveTo(kTempoFirstDigit.h, kTempoFirstDigit.v);
+    robot->press();
+    robot->moveTo(kTempoFirstDigit.h, kTempoFirstDigit.v - 3);
+    host.dispatch(effEditClose);
+    robot->release();
+    host.dispatch(effEditClose);  // twice is harmless
+    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window->parent())), 1);
+    idle();
+    host.clearRecords();
+    robot->click(110, 340);  // voice 0's mute still answers
+    EXPECT_FALSE(automationOf(143).empty());
+    shot("scenario-after-rough-input.png");
 }
 
 }  // namespace

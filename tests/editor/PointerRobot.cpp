@@ -101,3 +101,16 @@ void PointerRobot::click(int32_t atX, int32_t atY, int button)
     press(button);
     release(button);
 }
+
+CPoint PointerRobot::position() const
+{
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int winX = 0;
+    int winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    return CPoint(rootX, rootY);
+}

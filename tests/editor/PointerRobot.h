@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/gui/CPoint.h"
+
 typedef struct _XDisplay Display;
 
 class PointerRobot {
@@ -26,6 +28,8 @@ public:
     void keyDown(Key key);
     void keyUp(Key key);
     void wheel(int notches);  // positive: away from the user
+    // Where the server has the pointer now (root coordinates).
+    CPoint position() const;
 
     // Between every event the host gets a turn (an idle), as it would on its GUI thread.
     void setBetweenEvents(std::function<void()> turn) { between = std::move(turn); }
