@@ -77,12 +77,14 @@ CMouseEventResult Kestrel3FilterControl::onMouseDown(const CPoint& where, int32_
         endEdit();
     beginEdit();
     pressed = true;
+    hidePointerAtPress();
+    const CMouseEventResult result = onMouseMoved(where, buttons);
+    // Taken after the press has jumped the values (the editor echoes them at once): the
+    // pointer comes back shifted by the drag, not by the jump to the pressed point.
     CPoint handle;
     getHandlePoint(handle);
     pressHandleX = handle.h;
     pressHandleY = handle.v;
-    hidePointerAtPress();
-    const CMouseEventResult result = onMouseMoved(where, buttons);
     // Without kMouseEventHandled no release will come, so the press ends at once.
     if (result != kMouseEventHandled)
         finishPress();
