@@ -241,6 +241,15 @@ void CBMVSlider::setViewSize(const CRect& rect, bool invalidate)
     height = size.height();
 }
 
+bool CBMVSlider::removed(CViewContainer* parent)
+{
+    if (dragging) {
+        dragging = false;
+        endEdit();
+    }
+    return CControl::removed(parent);
+}
+
 void CBMVSlider::anchorDrag(const CPoint& where, int32_t buttons)
 {
     dragStartValue = value;

@@ -45,6 +45,8 @@ public:
 
     // Keeps the box size in step with the view.
     void setViewSize(const CRect& rect, bool invalidate = true) override;
+    // A slider taken out mid-drag ends its edit while it still knows its frame.
+    bool removed(CViewContainer* parent) override;
 
     int32_t getStyle() const { return style; }
     int32_t getOutlineWidth() const { return outlineWidth; }

@@ -101,6 +101,17 @@ TEST_F(SliderGesture, PressOnTheCurrentValueReportsNothing)
     EXPECT_EQ(listener.ends, 1);
 }
 
+TEST_F(SliderGesture, PressBackToTheValueOnScreenReportsWhenTheHostMovedItSince)
+{
+    CBMVSlider* slider = add(kBarBox);
+    slider->setValue(0.5f);
+    frame->idle();              // 0.5 is on screen
+    slider->setValue(0.25f);    // the host moves it; not redrawn yet
+    frame->onMouseDown(CPoint(50, 14), kLButton);
+    frame->onMouseUp(CPoint(50, 14), kLButton);
+    EXPECT_EQ(listener.reports, (std::vector<TagTrafficListener::Report>{{kTag, fraction(39, 78)}}));
+}
+
 TEST_F(SliderGesture, DragIsRelativeToTheAnchorAndReturnsToThePressedValue)
 {
     CBMVSlider* slider = add(kBarBox);
@@ -487,6 +498,19 @@ TEST_F(SliderGesture, ReleasesNeverSeenStillPairEveryEdit)
     const float v = slider->getValue();
     slider->onMouseMoved(CPoint(80, 14), kLButton);
     EXPECT_FLOAT_EQ(slider->getValue(), v);
+}
+
+TEST_F(SliderGesture, RemovalMidDragEndsTheEdit)
+{
+    CBMVSlider* slider = add(kBarBox);
+    slider->remember();
+    frame->onMouseDown(CPoint(30, 14), kLButton);
+    frame->removeView(slider);
+    EXPECT_EQ(listener.begins, 1);
+    EXPECT_EQ(listener.ends, 1);
+    slider->onMouseUp(CPoint(30, 14), kLButton);
+    EXPECT_EQ(listener.ends, 1);
+    slider->forget();
 }
 
 TEST_F(SliderGesture, WheelStormsKeepTheValueInRange)
