@@ -492,6 +492,23 @@ TEST(FilterDisplayBadInput, DegenerateFieldsStayDefined)
     frame->forget();
 }
 
+TEST(FilterDisplayBadInput, TheBareBaseLeavesNoPointerHidden)
+{
+    // Without a move handler of its own the base takes no release, so its press ends at once.
+    TagTrafficListener listener;
+    CFrame* frame = new CFrame(CRect(0, 0, 120, 120), nullptr, nullptr);
+    auto* base = new Kestrel3FilterControl(kField, &listener, kFreqTag, kWidthTag);
+    frame->addView(base);
+    frame->onMouseDown(CPoint(60, 60), kLButton);
+    EXPECT_FALSE(frame->isPointerHidden());
+    EXPECT_FALSE(base->isPressed());
+    EXPECT_EQ(listener.begins, 1);
+    EXPECT_EQ(listener.ends, 1);
+    EXPECT_TRUE(listener.reports.empty());
+    EXPECT_EQ(base->collectTags(), (std::set<int32_t>{kFreqTag, kWidthTag}));
+    frame->forget();
+}
+
 TEST_F(FilterGesture, WheelStormsAreIgnored)
 {
     std::mt19937 random(11);
