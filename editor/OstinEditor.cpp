@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "controls/CBMK3DelayControl.h"
 #include "controls/CBMNeuron.h"
+#include "controls/CBMNumerical.h"
 #include "controls/CEGARControl.h"
 #include "controls/CTypogridResource.h"
 #include "controls/CVMultiXYControl.h"

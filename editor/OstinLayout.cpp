@@ -3,10 +3,8 @@
 
 #include <map>
 
-#include "controls/CBMK3DelayControl.h"
-#include "controls/CBMK3Numerical.h"
-#include "controls/CBMMIDINoteNumerical.h"
 #include "controls/CBMNeuron.h"
+#include "controls/CBMNumerical.h"
 #include "controls/CBMVSlider.h"
 #include "controls/CEGARControl.h"
 #include "controls/CVMultiXYControl.h"

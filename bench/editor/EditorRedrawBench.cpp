@@ -79,6 +79,40 @@ void IdleWithNothingChanged(benchmark::State& state)
 }
 BENCHMARK(IdleWithNothingChanged)->Unit(benchmark::kMicrosecond);
 
+// What a network firing every neuron posts between two idles of a host at 30 Hz or more (16ths
+// at 240 bpm are 16 firings a second), then the idle that shows it: the cost per idle times the
+// host's idle rate is the editor's share of a core beside a busy network.
+void IdleWithEveryNeuronFlashing(benchmark::State& state)
+{
+    OpenEditor open;
+    int level = 0;
+    for (auto _ : state) {
+        level = (level + 1) % 7;
+        for (int v = 0; v < ostin::kVoiceCount; ++v) {
+            open.editor->showNeuronInput(v, level + 1);
+            open.editor->flashNeuron(v);
+        }
+        open.editor->idle();
+    }
+}
+BENCHMARK(IdleWithEveryNeuronFlashing)->Unit(benchmark::kMicrosecond);
+
+// A drag at the pointer's event rate: one move of the FM pad's handle per idle.
+void IdleDuringAPadDrag(benchmark::State& state)
+{
+    OpenEditor open;
+    CFrame* frame = open.frame();
+    frame->onMouseDown(CPoint(260, 200), kLButton);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 60;
+        frame->onMouseMoved(CPoint(250 + step, 180 + step / 2), kLButton);
+        open.editor->idle();
+    }
+    frame->onMouseUp(CPoint(250, 180), kLButton);
+}
+BENCHMARK(IdleDuringAPadDrag)->Unit(benchmark::kMicrosecond);
+
 void OpenAndClose(benchmark::State& state)
 {
     OpenEditor open;

@@ -47,6 +47,12 @@ constexpr CPoint kClearAll{192, 262};
 constexpr CPoint kTempoFirstDigit{21, 92};
 constexpr CPoint kLevelSlider0{123, 378};
 
+std::string trimmed(std::string text)
+{
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
 std::string output(const std::string& name) { return std::string(OSTIN_TEST_OUTPUT_DIR) + "/" + name; }
 
 bool near(const CColor& a, const CColor& b, int tolerance = 24)
@@ -249,12 +255,12 @@ TEST_F(EditorScenario, DraggingTheTempoFirstDigitStepsByAHundred)
 {
     float normalized = 100.0f / 220.0f;
     host.setParameter(kTempo, normalized);
-    ASSERT_EQ(host.parameterDisplay(kTempo), "120");
+    ASSERT_EQ(trimmed(host.parameterDisplay(kTempo)), "120");
     idle();
     shot("scenario-tempo-120.png");
     host.clearRecords();
     robot->drag(kTempoFirstDigit.h, kTempoFirstDigit.v, kTempoFirstDigit.h, kTempoFirstDigit.v - 5);
-    EXPECT_EQ(host.parameterDisplay(kTempo), "220");
+    EXPECT_EQ(trimmed(host.parameterDisplay(kTempo)), "220");
     expectOneGesture(kTempo);
     EXPECT_EQ(robot->position(), kTempoFirstDigit) << "the pointer comes back where it was pressed";
     shot("scenario-tempo-220.png");

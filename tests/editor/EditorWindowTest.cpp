@@ -86,7 +86,7 @@ protected:
         EXPECT_NE(shot.at(225, 212), kMagenta) << "the editor covers the parent";
         if (!background.loaded())
             return;
-        for (const CPoint p : {CPoint(440, 50), CPoint(300, 230), CPoint(450, 424), CPoint(5, 290), CPoint(60, 20)})
+        for (const CPoint p : {CPoint(440, 50), CPoint(300, 242), CPoint(450, 424), CPoint(5, 290), CPoint(60, 20)})
             EXPECT_EQ(shot.at(p.h, p.v), background.at(p.h, p.v)) << png << " at " << p.h << "," << p.v;
     }
 

@@ -177,7 +177,7 @@ TEST_F(OstinEditorTest, DrawnEditorShowsTheBackgroundAndSavesAScreenshot)
     COffscreenContext reference(451, 425);
     background.draw(&reference, CRect(0, 0, 451, 425));
     // Points no control covers: the logo strip's right end, the voice panel, the window's corner.
-    for (const CPoint p : {CPoint(440, 50), CPoint(300, 230), CPoint(450, 424), CPoint(5, 290)})
+    for (const CPoint p : {CPoint(440, 50), CPoint(300, 242), CPoint(450, 424), CPoint(5, 290)})
         EXPECT_EQ(image.getPixel(p.h, p.v), reference.getPixel(p.h, p.v)) << p.h << "," << p.v;
     int differing = 0;
     for (int y = 0; y < 425; y += 5)
