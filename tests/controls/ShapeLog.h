@@ -35,6 +35,14 @@ public:
     void drawPie(const CRect&, float, float, CDrawStyle) override { ++others; }
     void drawBitmap(const IPlatformBitmap&, const CRect&, const CPoint&, uint8_t) override { ++others; }
 
+    void clear()
+    {
+        lines.clear();
+        rects.clear();
+        ellipses.clear();
+        others = 0;
+    }
+
     // The lines of one width and colour, in drawing order.
     std::vector<Line> linesOf(int32_t width, const CColor& color) const
     {
