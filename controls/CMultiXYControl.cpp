@@ -317,6 +317,12 @@ bool CMultiXYControl::isTypeOf(const char* name) const
     return isName(name, "CMultiXYControl") || CBMControl::isTypeOf(name);
 }
 
+bool CMultiXYControl::removed(CViewContainer* parent)
+{
+    endStaleGesture();
+    return CBMControl::removed(parent);
+}
+
 CMultiXYControl::ViewClip::ViewClip(CDrawContext* drawContext, const CRect& view) : context(drawContext)
 {
     context->getClipRect(saved);

@@ -54,6 +54,9 @@ public:
     CMouseEventResult onMouseMoved(const CPoint& where, int32_t buttons) override;
     CMouseEventResult onMouseUp(const CPoint& where, int32_t buttons) override;
     bool isTypeOf(const char* name) const override;
+    // A gesture still open when the pad leaves its container (the editor closing mid-drag)
+    // ends here, while the frame can still tell the host.
+    bool removed(CViewContainer* parent) override;
 
     int32_t getHandleCount() const { return static_cast<int32_t>(handles.size()); }
     // Null outside 0 .. getHandleCount() - 1.

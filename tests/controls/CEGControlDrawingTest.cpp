@@ -140,6 +140,29 @@ TEST_F(EnvelopeDrawing, ASegmentWhoseEndIsNotRightOfItsStartDrawsNoColumns)
     EXPECT_TRUE(log.lines.empty());
 }
 
+TEST_F(EnvelopeDrawing, ConnectReplacesOrRemovesAJoin)
+{
+    struct Step {
+        int32_t tagA, tagB, kind;
+        bool dirties;
+        size_t columns;  // 10 attack columns, 24 decay columns
+    } const steps[] = {
+        {193, 195, 0, true, 10},      // peak to decay end: removed
+        {193, 195, 2, true, 34},      // any kind but 0 draws
+        {193, 195, 2, true, 34},      // replaced, not doubled
+        {193, 999, 0, false, 34},     // an unknown tag changes nothing
+        {194, 193, 0, true, 24},      // the origin, found by its curve tag
+    };
+    drawWith(0.5f, 0.5f);
+    for (const Step& step : steps) {
+        envelope->connect(step.tagA, step.tagB, step.kind);
+        EXPECT_EQ(envelope->isDirty(), step.dirties) << step.tagA << " " << step.tagB << " " << step.kind;
+        log.clear();
+        envelope->draw(&log);
+        EXPECT_EQ(log.linesOf(2, kCurve).size(), step.columns) << step.tagA << " " << step.tagB << " " << step.kind;
+    }
+}
+
 class EnvelopePixels : public EnvelopeEditor {
 protected:
     void SetUp() override

@@ -20,6 +20,10 @@ TEST_F(EnvelopeEditor, IdentityTagsAndTheFreshHandles)
     EXPECT_EQ(rectOf(0), CRect(20, 66, 26, 72));  // origin, bottom left
     EXPECT_EQ(rectOf(kAttack), CRect(20, 17, 26, 23));
     EXPECT_EQ(rectOf(kDecay), CRect(46, 66, 52, 72));  // 0.25 of 90 pixels right of the peak's centre
+    EXPECT_EQ(envelope->previousHandle(envelope->getHandle(kDecay)), envelope->getHandle(kAttack));
+    EXPECT_EQ(envelope->previousHandle(envelope->getHandle(0)), nullptr);
+    const CEGControlHandle stranger(1, 2, 3, 4, kCurve, kCurve);
+    EXPECT_EQ(envelope->previousHandle(&stranger), nullptr);
 }
 
 TEST_F(EnvelopeEditor, TheAmplitudeEnvelopeCarriesNoLevelTag)

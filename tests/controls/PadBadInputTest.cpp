@@ -133,6 +133,21 @@ TEST_F(PadBadInput, APressWhoseReleaseWasLostClosesTheOpenGestureFirst)
     }
 }
 
+TEST_F(PadBadInput, ClosingMidGestureEndsTheGesture)
+{
+    const CPoint presses[] = {{50, 45}, {23, 20}};  // a bend; the amplitude peak
+    for (const CPoint& at : presses) {
+        traffic.clear();
+        CEGARControl* envelope = place(makeEnvelope(CRect(20, 15, 120, 74), &traffic, kAmpTags));
+        press(at.h, at.v);
+        moveTo(at.h + 1, at.v + 2);
+        ASSERT_EQ(traffic.openGestures(), 1);
+        frame->removeView(envelope);
+        EXPECT_EQ(traffic.openGestures(), 0);
+        EXPECT_EQ(traffic.openListenerEdits(), 0);
+    }
+}
+
 // Random presses, drags and releases with any buttons, anywhere, mixed with echoes and
 // values from outside: the invariants hold throughout.
 TEST_F(PadBadInput, EventStormsKeepReportsInRangeAndGesturesBalanced)
