@@ -180,6 +180,13 @@ TEST_F(EnvelopePixels, HatchFillsUnderTheCurveOnly)
     EXPECT_EQ(under.alpha, kHatch.alpha);
     EXPECT_NEAR(under.blue, kHatch.blue, 1);
     EXPECT_EQ(drawn.getPixel(26, 30).alpha, 0);
+    // The straight decay passes row 44 at column 43: the curve is grey there (the next column's
+    // line, drawn after this column's hatch, lies on top), with nothing above it.
+    const CColor onCurve = drawn.getPixel(43, 44);
+    EXPECT_EQ(onCurve.alpha, 255);
+    EXPECT_NEAR(onCurve.red, kCurve.red, 3);
+    EXPECT_NEAR(onCurve.blue, kCurve.blue, 3);
+    EXPECT_EQ(drawn.getPixel(43, 40).alpha, 0);
     // The decay's hatch ends where the envelope meets the bottom; nothing right of it.
     EXPECT_EQ(drawn.getPixel(90, 60).alpha, 0);
     // The peak's square: outline grey, inside dark.
