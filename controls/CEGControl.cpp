@@ -12,6 +12,21 @@ namespace {
 // Curve value per pixel of vertical motion: 200 pixels sweep -1 .. 1.
 constexpr float kBendPerPixel = 0.01f;
 
+// A segment's rise from 0 at its start to 1 at its end over t, for a curve w in -1 .. 1:
+// t^(10^w) when w > 0, else 1 - (1 - t)^(10^-w), so 0 is straight.
+class SegmentShape {
+public:
+    explicit SegmentShape(float w) : rising(w > 0.0f), exponent(std::pow(10.0f, std::fabs(w))) {}
+    float at(float t) const
+    {
+        return rising ? std::pow(t, exponent) : 1.0f - std::pow(std::fmax(0.0f, 1.0f - t), exponent);
+    }
+
+private:
+    bool rising;
+    float exponent;
+};
+
 }  // namespace
 
 CEGControl::CEGControl(const CRect& rect, CBMControlListener* controlListener, int32_t firstHandleTag,
@@ -52,29 +67,29 @@ void CEGControl::drawSegment(CDrawContext* context, const CSliderHandle* from, c
     getHandleCenter(from, a);
     getHandleCenter(to, b);
     const float dy = static_cast<float>(b.v - a.v);
+    // Screen y grows downwards, so a falling segment mirrors the shape.
+    const SegmentShape shape(dy > 0.0f ? -start->getCurve() : start->getCurve());
     context->setLineStyle(kLineSolid);
     context->moveTo(CPoint(a.h, a.v - 1));
     const int64_t span = static_cast<int64_t>(b.h) - a.h;
     const float u = span < 1 ? 1.0f : 1.0f / static_cast<float>(span);
-    // Screen y grows downwards, so a falling segment mirrors the shape.
-    const float w = dy > 0.0f ? -start->getCurve() : start->getCurve();
-    const bool rising = w > 0.0f;
-    const float exponent = std::pow(10.0f, std::fabs(w));
     // The columns run two steps ahead of the segment: t passes 1 in the last two, where a
     // rising shape overshoots the end point and the view's clip bounds it.
     for (int64_t k = 1; k <= span; ++k) {
-        const int32_t x = static_cast<int32_t>(a.h + k);
         const float t = static_cast<float>(k + 2) * u;
-        const float s = std::fmax(0.0f, 1.0f - t);
-        const float shape = rising ? std::pow(t, exponent) : 1.0f - std::pow(s, exponent);
-        const int32_t y = PadMath::truncToPixel(static_cast<float>(a.v) + shape * dy);
-        context->setLineWidth(2);
-        context->setFrameColor(curveColor);
-        context->lineTo(CPoint(x, y));
-        context->setLineWidth(1);
-        context->setFrameColor(hatchColor);
-        context->drawLine(CPoint(x, area.bottom), CPoint(x, y));
+        const float y = static_cast<float>(a.v) + shape.at(t) * dy;
+        drawColumn(context, CPoint(static_cast<int32_t>(a.h + k), PadMath::truncToPixel(y)));
     }
+}
+
+void CEGControl::drawColumn(CDrawContext* context, const CPoint& point) const
+{
+    context->setLineWidth(2);
+    context->setFrameColor(curveColor);
+    context->lineTo(point);
+    context->setLineWidth(1);
+    context->setFrameColor(hatchColor);
+    context->drawLine(CPoint(point.h, area.bottom), point);
 }
 
 int32_t CEGControl::handleXTravel(const CSliderHandle* handle) const
@@ -96,6 +111,27 @@ void CEGControl::draw(CDrawContext* context)
     if (context == nullptr)
         return;
     const ViewClip clip(context, size);
+    drawBackgroundAndGuides(context);
+    context->setDrawMode(kAntialias);
+    context->setFrameColor(curveColor);
+    context->setFillColor(curveColor);
+    context->setLineWidth(1);
+    for (const auto& handle : handles)
+        if (const std::vector<Connection>* joins = connectionsFrom(handle.get()))
+            for (const Connection& join : *joins)
+                drawSegment(context, handle.get(), join.to, join.kind);
+    // The origin is never drawn.
+    for (size_t i = 1; i < handles.size(); ++i) {
+        CRect rect;
+        getHandleRect(handles[i].get(), rect);
+        handles[i]->draw(context, rect);
+    }
+    setDirty(false);
+}
+
+void CEGControl::drawBackgroundAndGuides(CDrawContext* context) const
+{
+    // Whatever the view drawn before left behind: guides are whole pixels.
     context->setDrawMode(kCopyMode);
     context->setLineStyle(kLineSolid);
     context->setFillColor(backgroundColor);
@@ -107,20 +143,6 @@ void CEGControl::draw(CDrawContext* context)
         getHandleCenter(handles[i].get(), center);
         context->drawLine(CPoint(center.h, size.top + 2), CPoint(center.h, size.bottom - 2));
     }
-    context->setDrawMode(kAntialias);
-    context->setFrameColor(curveColor);
-    context->setFillColor(curveColor);
-    context->setLineWidth(1);
-    for (const auto& handle : handles)
-        if (const std::vector<Connection>* joins = connectionsFrom(handle.get()))
-            for (const Connection& join : *joins)
-                drawSegment(context, handle.get(), join.to, join.kind);
-    for (size_t i = 1; i < handles.size(); ++i) {
-        CRect rect;
-        getHandleRect(handles[i].get(), rect);
-        handles[i]->draw(context, rect);
-    }
-    setDirty(false);
 }
 
 CSliderHandle* CEGControl::segmentStartAt(int32_t x) const

@@ -50,6 +50,11 @@ protected:
     CSliderHandle* segmentStartAt(int32_t x) const;
     // The tags whose host gestures a drag of handle (or, without one, a bend) opens.
     std::vector<int32_t> gestureTags(const CSliderHandle* handle) const;
+    // The background, and a guide line through every breakpoint but the origin.
+    void drawBackgroundAndGuides(CDrawContext* context) const;
+    // One column of a segment: the curve from the pen to point, the hatch from the area's
+    // bottom up to it.
+    void drawColumn(CDrawContext* context, const CPoint& point) const;
     // A handle drag to where: reports each bound axis whose value moved.
     void dragHandleTo(const CPoint& where);
     // A bend of the active handle's segment by a vertical motion of dy pixels.

@@ -169,18 +169,14 @@ TEST_F(XYPad, DraggingPastAnEdgePinsTheValueAndFallsSilent)
     for (const Case& c : cases) {
         setValues(0.5f, 0.5f);
         traffic.clear();
-        press(69, 39);
-        // Far beyond the pad, then further still: the last report is the edge, and once the
-        // value stops changing nothing more is sent.
-        moveTo(69 + c.dx, 39 + c.dy);
-        const size_t reportsAtEdge = traffic.reports().size();
-        for (int32_t step = 1; step <= 10; ++step)
-            moveTo(69 + c.dx * (10 + step) / 10, 39 + c.dy * (10 + step) / 10);
-        release(0, 0);
+        // Pixel by pixel, far beyond the pad: one report per pixel of travel up to the edge,
+        // the edge itself once, then silence.
+        drag(69, 39, c.dx, c.dy);
         const std::vector<TagEvent> reports = traffic.reports();
-        ASSERT_EQ(reports.size(), reportsAtEdge);
-        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_EQ(reports.size(), c.dx != 0 ? 45u : 20u) << c.dx << ", " << c.dy;
         EXPECT_EQ(reports.back(), report(c.tag, c.edge));
+        for (size_t i = 1; i < reports.size(); ++i)
+            ASSERT_EQ(reports[i].value > reports[i - 1].value, c.edge == 1.0f) << i;
         EXPECT_EQ(pad->findHandle(kXTag)->getValue(c.tag), c.edge);
     }
 }
