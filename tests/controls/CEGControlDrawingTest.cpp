@@ -6,6 +6,7 @@
 
 #include "EnvelopeEditorFixture.h"
 #include "ShapeLog.h"
+#include "platform/gui/CViewContainer.h"
 
 namespace {
 
@@ -201,6 +202,25 @@ TEST_F(EnvelopePixels, AnOvershootStopsAtTheView)
     EXPECT_GT(drawn.getPixel(32, 15).alpha, 0);  // the view's top row is hatched
     for (int32_t x = 0; x < kFrameWidth; ++x)
         ASSERT_EQ(drawn.getPixel(x, 14).alpha, 0) << x;
+}
+
+// A container between frame and envelope moves the drawing by its origin and nothing else.
+TEST_F(EnvelopePixels, InsideAContainerTheSamePixelsAppearMoved)
+{
+    setEnvelope(1.0f, 0.0f, 0.7f, 0.5f, 1.0f);  // overshoots at the top and the bottom
+    COffscreenContext direct(kFrameWidth, kFrameHeight);
+    envelope->draw(&direct);
+    frame->removeView(envelope);
+
+    auto* box = new CViewContainer(CRect(12, 9, 140, 90), frame);
+    frame->addView(box);
+    envelope = makeEnvelope(CRect(8, 6, 108, 65), &traffic, kPitchTags);  // at (20, 15) in the frame
+    box->addView(envelope);
+    setEnvelope(1.0f, 0.0f, 0.7f, 0.5f, 1.0f);
+    COffscreenContext& nested = drawnFrame();
+    for (int32_t y = 0; y < kFrameHeight; ++y)
+        for (int32_t x = 0; x < kFrameWidth; ++x)
+            ASSERT_EQ(nested.getPixel(x, y), direct.getPixel(x, y)) << x << ", " << y;
 }
 
 // Drawn straight into an image without the container's clip: every extreme shape stays inside.

@@ -48,7 +48,7 @@ public:
                 out.push_back(e);
         return out;
     }
-    // Opened minus closed gestures of one kind pair, over all events so far.
+    // Host gestures opened and not yet closed; the same for the listener below.
     int openGestures() const
     {
         return static_cast<int>(only(TagEvent::kGestureBegin).size()) -
