@@ -26,7 +26,7 @@ inline int32_t truncToPixel(float value)
     return static_cast<int32_t>(value);
 }
 
-// a / b, or 0 when b has no room (a travel below one pixel).
+// pixels / travel, or 0 when the travel is below one pixel (no room to move).
 inline float ratioOfTravel(int32_t pixels, int32_t travel)
 {
     return travel < 1 ? 0.0f : static_cast<float>(pixels) / static_cast<float>(travel);

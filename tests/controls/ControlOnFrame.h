@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "TagTraffic.h"
 #include "platform/gui/CFrame.h"
@@ -42,23 +43,15 @@ protected:
         release(x + dx, y + dy);
     }
 
-    // The whole frame drawn over a dark panel, as the editor's background shows through.
+    // The whole frame drawn into a fresh transparent image.
     COffscreenContext& drawnFrame()
     {
-        image.restoreDefaults();
-        image.setUpdateRect(image.getSurfaceRect());
-        if (panel) {
-            image.setFillColor(kPanel);
-            image.drawRect(image.getSurfaceRect(), kDrawFilled);
-        }
-        frame->draw(&image);
-        return image;
+        image = std::make_unique<COffscreenContext>(kFrameWidth, kFrameHeight);
+        frame->draw(image.get());
+        return *image;
     }
-
-    static constexpr CColor kPanel{36, 36, 36, 255};
 
     TagTraffic traffic;
     CFrame* frame;
-    COffscreenContext image{kFrameWidth, kFrameHeight};
-    bool panel = false;
+    std::unique_ptr<COffscreenContext> image;
 };
