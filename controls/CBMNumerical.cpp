@@ -1,4 +1,4 @@
-// The numeric read-outs: bounded formatting, the drag rules, the pointer during drags, note names.
+// The numeric read-out: bounded formatting, the drag frame and the pointer during drags.
 #include "controls/CBMNumerical.h"
 
 #include <algorithm>
@@ -9,17 +9,14 @@
 #include <cstring>
 
 #include "controls/CTypogridResource.h"
+#include "controls/BoundedText.h"
 #include "controls/ControlNumbers.h"
 #include "platform/gui/CControlListener.h"
 #include "platform/gui/CFrame.h"
 
 namespace {
 
-// Copies source, cut to capacity - 1 bytes (null copies as empty).
-void copyBounded(char* destination, size_t capacity, const char* source)
-{
-    std::snprintf(destination, capacity, "%s", source != nullptr ? source : "");
-}
+using bmcontrols::copyBounded;
 
 // What a format asks of its argument. Only one int (d, i) or double (f, F, e, E, g, G)
 // conversion with flags, width and precision is let through to snprintf, so no format
@@ -71,15 +68,7 @@ FormatArgument formatArgument(const char* format)
     return found;
 }
 
-constexpr const char* kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-
-// A press on a column this far outside the digits still gives a finite step.
-constexpr int32_t kMaxStepExponent = 30;
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// CBMNumerical
 
 CBMNumerical::CBMNumerical(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
                            CTypogridResource* typeface, int32_t width, bool fillWithZeros)
@@ -264,136 +253,4 @@ bool CBMNumerical::removed(CViewContainer* parent)
 bool CBMNumerical::isTypeOf(const char* name) const
 {
     return isName(name, "CBMNumerical") || CControl::isTypeOf(name);
-}
-
-// ---------------------------------------------------------------------------------------------
-// CBMK3Numerical
-
-CBMK3Numerical::CBMK3Numerical(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
-                               CTypogridResource* typeface, int32_t width)
-    : CBMNumerical(rect, controlListener, controlTag, typeface, width, true)
-{
-    const int length = std::snprintf(format, sizeof format, "%%0%dd", fieldWidth);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof format)
-        format[0] = '\0';
-    copyBounded(text, sizeof text, "-");
-    dragScale = 0.1f;
-    setDirty(true);
-}
-
-CMouseEventResult CBMK3Numerical::onMouseDown(const CPoint& where, int32_t buttons)
-{
-    if (!(buttons & kLButton))
-        return kMouseEventNotHandled;
-    beginDrag(where);
-    const int32_t textWidth = font != nullptr ? font->getStringWidth(text) : 0;
-    int32_t charWidth = fieldWidth > 0 ? textWidth / fieldWidth : 0;
-    if (charWidth < 1)
-        charWidth = 1;
-    const int64_t column = (int64_t(where.h) - size.left) / charWidth;
-    const int64_t exponent = std::clamp<int64_t>(int64_t(fieldWidth) - column - 1, -kMaxStepExponent,
-                                                 kMaxStepExponent);
-    stepSize = std::pow(10.0f, static_cast<float>(exponent));
-    return CBMK3Numerical::onMouseMoved(where, buttons);
-}
-
-CMouseEventResult CBMK3Numerical::onMouseMoved(const CPoint& where, int32_t buttons)
-{
-    return followPointer(where, buttons, true, stepSize);
-}
-
-bool CBMK3Numerical::isTypeOf(const char* name) const
-{
-    return isName(name, "CBMK3Numerical") || CBMNumerical::isTypeOf(name);
-}
-
-// ---------------------------------------------------------------------------------------------
-// CBMK3DelayControl
-
-CBMK3DelayControl::CBMK3DelayControl(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
-                                     CTypogridResource* typeface, float minimum, float maximum)
-    : CBMK3Numerical(rect, controlListener, controlTag, typeface, 4),
-      msMinimum(minimum),
-      msMaximum(maximum),
-      msValue(minimum)
-{
-    setMin(msMinimum);
-    setMax(msMaximum);
-    autoFormat = false;
-}
-
-CMouseEventResult CBMK3DelayControl::onMouseDown(const CPoint& where, int32_t buttons)
-{
-    if (syncMode != kSynchronised)
-        return CBMK3Numerical::onMouseDown(where, buttons);
-    if (!(buttons & kLButton))
-        return kMouseEventNotHandled;
-    beginDrag(where);
-    stepSize = 1.0f;
-    return CBMK3Numerical::onMouseMoved(where, buttons);
-}
-
-void CBMK3DelayControl::setValue(float v)
-{
-    CBMK3Numerical::setValue(v);
-    if (syncMode == kMilliseconds)
-        msValue = value;
-    else if (syncMode == kSynchronised)
-        syncValue = value;
-}
-
-void CBMK3DelayControl::setSyncMode(int32_t mode)
-{
-    if (mode == syncMode)
-        return;
-    syncMode = mode;
-    if (mode == kMilliseconds) {
-        syncValue = value;
-        setMin(msMinimum);
-        setMax(msMaximum);
-        value = msValue;
-    } else if (mode == kSynchronised) {
-        msValue = value;
-        setMin(0.0f);
-        setMax(kSyncMaximum);
-        value = syncValue;
-    }
-    // Marked rather than invalidated: the editor calls this from any thread, and the frame's
-    // idle turns the mark into a redraw.
-    setDirty(true);
-}
-
-bool CBMK3DelayControl::isTypeOf(const char* name) const
-{
-    return isName(name, "CBMK3DelayControl") || CBMK3Numerical::isTypeOf(name);
-}
-
-// ---------------------------------------------------------------------------------------------
-// CBMMIDINoteNumerical
-
-CBMMIDINoteNumerical::CBMMIDINoteNumerical(const CRect& rect, CControlListener* controlListener,
-                                           int32_t controlTag, CTypogridResource* typeface)
-    : CBMNumerical(rect, controlListener, controlTag, typeface, 4, false)
-{
-    autoFormat = false;
-    sensitivity *= 0.4f;
-}
-
-CMouseEventResult CBMMIDINoteNumerical::onMouseDown(const CPoint& where, int32_t buttons)
-{
-    if (!(buttons & kLButton))
-        return kMouseEventNotHandled;
-    beginDrag(where);
-    dragScale = (vmax - vmin) * sensitivity;
-    return CBMNumerical::onMouseMoved(where, buttons);
-}
-
-void CBMMIDINoteNumerical::setValue(float v)
-{
-    CBMNumerical::setValue(v);
-    // Notes below 0 (outside the display's range) still name a note and an octave.
-    const int64_t note = bmcontrols::truncateToInt32(value);
-    const int octave = static_cast<int>((note >= 0 ? note / 12 : (note - 11) / 12) - 2);
-    const int64_t name = ((note % 12) + 12) % 12;
-    std::snprintf(text, sizeof text, "%s%d", kNoteNames[name], octave);
 }

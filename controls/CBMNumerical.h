@@ -1,9 +1,6 @@
-// The numeric read-outs: a value printed with a bitmap font and edited by dragging over it.
-//  - CBMNumerical: printf-formatted, continuous drags over its range;
-//  - CBMK3Numerical: zero-filled integers; the digit under the press sets the step;
-//  - CBMK3DelayControl: delay times, in milliseconds or as tempo divisions 0 .. 15;
-//  - CBMMIDINoteNumerical: a note number as a note name and octave.
-// During a drag the pointer is hidden; it reappears where it was pressed.
+// A numeric read-out: a value printed with a bitmap font, formatted with printf, and edited
+// by dragging over it continuously. During a drag the pointer is hidden; it reappears where it
+// was pressed. The base of the zero-filled, delay-time and note-name read-outs.
 #pragma once
 
 #include <cstddef>
@@ -88,62 +85,4 @@ private:
     bool dragging = false;
     bool pressPointerKnown = false;
     CPoint pressPointer;  // screen position at the press
-};
-
-class CBMK3Numerical : public CBMNumerical {
-public:
-    // Zero-filled to fieldWidth digits ("%03d" for 3); shows "-" until first drawn.
-    CBMK3Numerical(const CRect& size, CControlListener* listener, int32_t tag, CTypogridResource* font,
-                   int32_t fieldWidth);
-
-    // The digit under the press sets the step: 1 for the last, 10 for the one before, ...
-    CMouseEventResult onMouseDown(const CPoint& where, int32_t buttons) override;
-    // One step after 5 pixels up or right, after 6 down or left.
-    CMouseEventResult onMouseMoved(const CPoint& where, int32_t buttons) override;
-    bool isTypeOf(const char* name) const override;
-
-    float getStepSize() const { return stepSize; }
-
-protected:
-    float stepSize = 1.0f;
-};
-
-class CBMK3DelayControl : public CBMK3Numerical {
-public:
-    enum SyncMode : int32_t { kMilliseconds = 0, kSynchronised = 1 };
-    static constexpr float kSyncMaximum = 15.0f;
-
-    // Four digits over msMinimum .. msMaximum; shows the text the editor sets (no auto format).
-    CBMK3DelayControl(const CRect& size, CControlListener* listener, int32_t tag, CTypogridResource* font,
-                      float msMinimum, float msMaximum);
-
-    // Synchronised: steps of 1 wherever the press lands.
-    CMouseEventResult onMouseDown(const CPoint& where, int32_t buttons) override;
-    // Any thread: also kept as the value of the current mode.
-    void setValue(float v) override;
-    bool isTypeOf(const char* name) const override;
-
-    // Any thread: keeps the value of the mode left, restores range and value of the mode
-    // entered; an unknown mode changes only the mode number.
-    virtual void setSyncMode(int32_t mode);
-
-    int32_t getSyncMode() const { return syncMode; }
-
-protected:
-    int32_t syncMode = kMilliseconds;
-    float msMinimum;
-    float msMaximum;
-    float msValue;
-    float syncValue = 0.0f;
-};
-
-class CBMMIDINoteNumerical : public CBMNumerical {
-public:
-    // Continuous drags, 0.4 of the sensitivity (0.4 notes per pixel over 0 .. 100).
-    CBMMIDINoteNumerical(const CRect& size, CControlListener* listener, int32_t tag, CTypogridResource* font);
-
-    CMouseEventResult onMouseDown(const CPoint& where, int32_t buttons) override;
-    // Any thread: the text becomes the note name and octave of the value, truncated
-    // (60 "C3", 0 "C-2"); the control is not marked dirty.
-    void setValue(float v) override;
 };

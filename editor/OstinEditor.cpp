@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "controls/CBMNeuron.h"
-#include "controls/CBMNumerical.h"
+#include "controls/CBMK3DelayControl.h"
 #include "controls/CEGARControl.h"
 #include "controls/CTypogridResource.h"
 #include "controls/CVMultiXYControl.h"

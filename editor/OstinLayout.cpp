@@ -4,7 +4,8 @@
 #include <map>
 
 #include "controls/CBMNeuron.h"
-#include "controls/CBMNumerical.h"
+#include "controls/CBMK3DelayControl.h"
+#include "controls/CBMMIDINoteNumerical.h"
 #include "controls/CBMVSlider.h"
 #include "controls/CEGARControl.h"
 #include "controls/CVMultiXYControl.h"

@@ -3,7 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/CBMNeuron.h"
-#include "controls/CBMNumerical.h"
+#include "controls/CBMK3Numerical.h"
+#include "controls/CBMMIDINoteNumerical.h"
 #include "controls/CBMVKnob.h"
 #include "controls/CTypogridResource.h"
 #include "platform/gui/CFrame.h"

@@ -1,6 +1,7 @@
 // The numeric read-outs: formatting into bounded buffers, the digit-stepped drags, Shift
 // re-basing, the delay display's two modes, note names and the pointer during a drag.
-#include "controls/CBMNumerical.h"
+#include "controls/CBMK3DelayControl.h"
+#include "controls/CBMMIDINoteNumerical.h"
 
 #include <gtest/gtest.h>
 
