@@ -3,6 +3,8 @@
 // the MIDI Ostin plays, the learned controllers' file) and by the pixels on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -10,9 +12,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/gui/CColor.h"
 #include "platform/gui/CPoint.h"
+#include "platform/gui/CRect.h"
 #include "tests/editor/HostWindow.h"
 #include "tests/editor/PointerRobot.h"
 #include "tests/editor/XvfbServer.h"
@@ -46,6 +51,20 @@ constexpr CPoint kConnectSwitch{198, 123};
 constexpr CPoint kClearAll{192, 262};
 constexpr CPoint kTempoFirstDigit{21, 92};
 constexpr CPoint kLevelSlider0{123, 378};
+constexpr CPoint kPageSwitch{35, 340};
+constexpr CPoint kAboutStrip{300, 20};
+constexpr CRect kAboutPicture{0, 50, 451, 279};
+constexpr CRect kFilterField{174, 297, 292, 413};
+constexpr CPoint kPanSlider0{123, 329};
+// Voice 0's parameters the panel edits.
+constexpr int32_t kAmpAttackOf0 = 2;
+constexpr int32_t kAmpDecayOf0 = 4;
+constexpr int32_t kFmFrequencyOf0 = 11;
+constexpr int32_t kFmAmountOf0 = 12;
+constexpr int32_t kPanOf0 = 141;
+constexpr int32_t kFeedback = 174;
+constexpr int32_t kFilterFrequency = 175;
+constexpr int32_t kFilterWidth = 176;
 
 std::string trimmed(std::string text)
 {
@@ -102,6 +121,16 @@ protected:
         }
     }
 
+    // Idles for half a second of wall time: the neurons' flashes of a fresh window fade out.
+    void settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < end) {
+            idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     HostWindow::Screenshot shot(const std::string& name)
     {
         idle(3);
@@ -154,6 +183,29 @@ protected:
             return {};
         const auto* bytes = static_cast<const uint8_t*>(data);
         return std::vector<uint8_t>(bytes, bytes + size);
+    }
+
+    // How long voice 0 rings after one key (MIDI note 60), in samples until its own output
+    // stays 40 dB below its peak; the network is stopped so only the key plays.
+    int ringLength()
+    {
+        host.setParameter(kPlayStop, 0.0f);
+        host.suspend();
+        host.resume();
+        host.queueMidi(0, 0x90, 60, 127);
+        std::vector<float> signal;
+        for (int i = 0; i < 200; ++i) {
+            host.process(512);
+            signal.insert(signal.end(), host.output(2), host.output(2) + 512);
+        }
+        float peak = 0.0f;
+        for (const float x : signal)
+            peak = std::max(peak, std::fabs(x));
+        int last = 0;
+        for (size_t i = 0; i < signal.size(); ++i)
+            if (std::fabs(signal[i]) > peak * 0.01f)
+                last = int(i);
+        return last;
     }
 
     // The note numbers Ostin sends while it plays on its own clock for a while.
@@ -291,6 +343,106 @@ TEST_F(EditorScenario, ControlShiftClickLearnsAControllerThatThenMovesTheLevel)
         host.process(64);
         EXPECT_FLOAT_EQ(host.getParameter(kLevelOf0), value / 127.0f);
     }
+}
+
+TEST_F(EditorScenario, DraggingTheFmPadHandleSidewaysMovesTheFrequencyOnly)
+{
+    host.setParameter(kFmFrequencyOf0, 0.5f);
+    host.setParameter(kFmAmountOf0, 0.5f);
+    idle();
+    host.clearRecords();
+    // The ring handle of a 99 x 49 pad: 9 pixels wide, 90 x 40 of travel, at (0.5, 0.5).
+    robot->drag(236 + 45 + 4, 170 + 20 + 4, 236 + 45 + 4 + 27, 170 + 20 + 4);
+    const std::vector<float> frequency = automationOf(kFmFrequencyOf0);
+    ASSERT_FALSE(frequency.empty());
+    EXPECT_NEAR(frequency.back(), 0.8f, 0.02f);
+    EXPECT_TRUE(automationOf(kFmAmountOf0).empty()) << "a sideways drag leaves the amount";
+    expectOneGesture(kFmFrequencyOf0);
+    shot("scenario-fm-pad.png");
+}
+
+TEST_F(EditorScenario, DraggingTheAmplitudeDecayHandleMakesTheHitRingLonger)
+{
+    host.setParameter(kAmpAttackOf0, 0.0f);
+    host.setParameter(kAmpDecayOf0, 0.3f);
+    idle();
+    shot("scenario-decay-before.png");
+    const int before = ringLength();
+    host.clearRecords();
+    // The decay end sits on the bottom line right of the peak: with the attack at 0 its area
+    // runs from x 239 to 335 (90 pixels of travel for a 6-pixel handle).
+    const int32_t x = 239 + 27 + 3;
+    robot->drag(x, 163, x + 45, 163);
+    const std::vector<float> decay = automationOf(kAmpDecayOf0);
+    ASSERT_FALSE(decay.empty());
+    EXPECT_GT(decay.back(), 0.7f);
+    expectOneGesture(kAmpDecayOf0);
+    shot("scenario-decay-after.png");
+    EXPECT_GT(ringLength(), before * 3 / 2) << "the hit rings clearly longer";
+}
+
+TEST_F(EditorScenario, TheFilterDisplaySetsFrequencyFeedbackAndWithControlTheWidth)
+{
+    robot->click(kPageSwitch.h, kPageSwitch.v);
+    shot("scenario-delay-page.png");
+    host.clearRecords();
+    const int32_t cx = (kFilterField.left + kFilterField.right) / 2;
+    const int32_t cy = (kFilterField.top + kFilterField.bottom) / 2;
+    robot->drag(cx, cy, cx + 30, cy - 20);
+    ASSERT_FALSE(automationOf(kFilterFrequency).empty());
+    ASSERT_FALSE(automationOf(kFeedback).empty());
+    EXPECT_TRUE(automationOf(kFilterWidth).empty());
+    EXPECT_GT(host.getParameter(kFilterFrequency), 0.6f);
+    EXPECT_GT(host.getParameter(kFeedback), 0.6f);
+    // The pointer comes back shifted as the handle moved: by the frequency sideways, and at
+    // the pressed height, since the handle's height follows the width, not the feedback.
+    const CPoint back = robot->position();
+    EXPECT_NEAR(back.h, cx + 30, 2);
+    EXPECT_EQ(back.v, cy);
+
+    host.clearRecords();
+    robot->keyDown(PointerRobot::Control);
+    robot->drag(cx + 30, cy + 40, cx + 30, cy - 40);
+    robot->keyUp(PointerRobot::Control);
+    EXPECT_FALSE(automationOf(kFilterWidth).empty()) << "with Control the vertical drag sets the width";
+    EXPECT_TRUE(automationOf(kFeedback).empty());
+    shot("scenario-filter-moved.png");
+}
+
+TEST_F(EditorScenario, TheWheelStepsAPanSliderByATenth)
+{
+    host.setParameter(kPanOf0, 0.5f);
+    idle();
+    host.clearRecords();
+    robot->moveTo(kPanSlider0.h, kPanSlider0.v);
+    robot->wheel(3);
+    const std::vector<float> pan = automationOf(kPanOf0);
+    ASSERT_EQ(pan.size(), 3u);
+    EXPECT_NEAR(pan.back(), 0.8f, 1e-5f);
+    robot->wheel(-10);
+    EXPECT_EQ(host.getParameter(kPanOf0), 0.0f) << "clamped at the left end";
+}
+
+TEST_F(EditorScenario, TheTopStripOpensTheAboutPictureAndAClickClosesIt)
+{
+    settle();
+    const HostWindow::Screenshot closedShot = shot("scenario-before-about.png");
+    robot->click(kAboutStrip.h, kAboutStrip.v);
+    const HostWindow::Screenshot open = shot("scenario-about.png");
+    int changed = 0;
+    for (int32_t y = kAboutPicture.top; y < kAboutPicture.bottom; y += 7)
+        for (int32_t x = kAboutPicture.left; x < kAboutPicture.right; x += 7)
+            changed += !near(open.at(x, y), closedShot.at(x, y), 4);
+    EXPECT_GT(changed, 500) << "the picture covers the panel";
+    robot->click(200, 150);
+    settle();
+    const HostWindow::Screenshot again = shot("scenario-about-closed.png");
+    int differing = 0;
+    for (int32_t y = kAboutPicture.top; y < kAboutPicture.bottom; y += 7)
+        for (int32_t x = kAboutPicture.left; x < kAboutPicture.right; x += 7)
+            differing += !near(again.at(x, y), closedShot.at(x, y), 4);
+    EXPECT_LT(differing, 20) << "the panel shows again";
+    EXPECT_TRUE(host.automation().empty()) << "the about picture changes no parameter";
 }
 
 TEST_F(EditorScenario, RoughInputLeavesEveryValueInRangeAndTheEditorUsable)
