@@ -101,15 +101,19 @@ BENCHMARK(IdleWithEveryNeuronFlashing)->Unit(benchmark::kMicrosecond);
 void IdleDuringAPadDrag(benchmark::State& state)
 {
     OpenEditor open;
+    // The handle at the pad's centre, where the press grabs it.
+    open.plugin->setParameter(ostin::voiceParameter(0, ostin::kVoiceFmFrequency), 0.5f);
+    open.plugin->setParameter(ostin::voiceParameter(0, ostin::kVoiceFmAmount), 0.5f);
+    open.editor->idle();
     CFrame* frame = open.frame();
-    frame->onMouseDown(CPoint(260, 200), kLButton);
+    frame->onMouseDown(CPoint(285, 194), kLButton);
     int step = 0;
     for (auto _ : state) {
-        step = (step + 1) % 60;
-        frame->onMouseMoved(CPoint(250 + step, 180 + step / 2), kLButton);
+        step = (step + 1) % 40;
+        frame->onMouseMoved(CPoint(265 + step, 184 + step / 2), kLButton);
         open.editor->idle();
     }
-    frame->onMouseUp(CPoint(250, 180), kLButton);
+    frame->onMouseUp(CPoint(285, 194), kLButton);
 }
 BENCHMARK(IdleDuringAPadDrag)->Unit(benchmark::kMicrosecond);
 
