@@ -30,7 +30,10 @@ void report(const SceneComparison& c, double tolerance)
     std::printf("largest audio difference: %s", decibels(c.largestDifferenceDbfs()).c_str());
     if (c.largestIndex >= 0 && c.largestSampleDifference > 0.0)
         std::printf(" at %s, sample %lld", c.largestKey.c_str(), static_cast<long long>(c.largestIndex));
-    std::printf(" (tolerance %s)\n", decibels(tolerance).c_str());
+    if (std::isinf(tolerance))
+        std::printf(" (required: the same bits)\n");
+    else
+        std::printf(" (tolerance %s)\n", decibels(tolerance).c_str());
     if (!c.firstKey.empty())
         std::printf("first difference: %s: %s\n", c.firstKey.c_str(), c.firstDifference.c_str());
     for (std::size_t i = 1; i < c.listed.size(); ++i)
