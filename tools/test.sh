@@ -18,6 +18,8 @@ tools/check-wide-lanes.sh i686-w64-mingw32-nm build-win/core/CMakeFiles/ostin_co
 tools/wine-smoke.sh build-win
 # The same scenes through Ostin.so and, under wine, Ostin.dll: texts, chunks, MIDI and audio alike.
 tools/compare-builds.sh build build-win
+# cmake --install into a temporary prefix, the .deb and the Windows zip, each checked and tried.
+tools/check-packages.sh build build-win
 
 # A bounded libFuzzer run over chunks, event lists, parameter values, host time and the
 # assignments file, in a clang build of its own with address and undefined-behaviour checks.
