@@ -29,6 +29,8 @@ renders it to WAV and MIDI files.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Ostin-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_STRIP_FILES ON)
+# A build configured to install for one user (an absolute OSTIN_INSTALL_VSTDIR) makes no package.
+set(CPACK_ERROR_ON_ABSOLUTE_INSTALL_DESTINATION ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 
 # The .deb: ostin_1.3.0_amd64.deb, installed under /usr (the plug-in in /usr/lib/vst).
