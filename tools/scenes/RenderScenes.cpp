@@ -48,41 +48,18 @@ std::vector<RenderScene> RenderScenes::all(int32_t programs)
         scene.program = p;
         scenes.push_back(scene);
     }
-    const auto pick = [programs](int32_t p) { return programs > 0 ? p % programs : 0; };
-    RenderScene own;
-    own.name = "own clock";
-    own.program = pick(12);
-    own.ownClock = true;
-    own.blockSize = 333;
-    own.bars = 3.0;
-    RenderScene keys;
-    keys.name = "keys";
-    keys.program = pick(41);
-    keys.transportPlays = false;
-    keys.blockSize = 100;
-    keys.notes = keyNotes();
-    RenderScene loop;
-    loop.name = "loop at 97 bpm";
-    loop.program = pick(20);
-    loop.tempo = 97.0;
-    loop.blockSize = 256;
-    loop.bars = 3.0;
-    loop.loopToBar = 2;
-    RenderScene high;
-    high.name = "96 kHz";
-    high.program = pick(3);
-    high.sampleRate = 96000.0;
-    high.blockSize = 1024;
-    RenderScene odd;
-    odd.name = "48 kHz in 7/8";
-    odd.program = pick(30);
-    odd.sampleRate = 48000.0;
-    odd.tempo = 140.0;
-    odd.signature = {7, 8};
-    odd.blockSize = 64;
-    odd.bars = 4.0;
-    for (RenderScene* s : {&own, &keys, &loop, &high, &odd})
-        scenes.push_back(*s);
+    // name, program, rate, block, tempo, signature, transport plays, own clock, bars, loop to bar
+    const RenderScene others[] = {
+        {"own clock", 12, 44100.0, 333, 120.0, {4, 4}, true, true, 3.0, 0, {}},
+        {"keys", 41, 44100.0, 100, 120.0, {4, 4}, false, false, 2.0, 0, keyNotes()},
+        {"loop at 97 bpm", 20, 44100.0, 256, 97.0, {4, 4}, true, false, 3.0, 2, {}},
+        {"96 kHz", 3, 96000.0, 1024, 120.0, {4, 4}, true, false, 2.0, 0, {}},
+        {"48 kHz in 7/8", 30, 48000.0, 64, 140.0, {7, 8}, true, false, 4.0, 0, {}},
+    };
+    for (RenderScene scene : others) {
+        scene.program = programs > 0 ? scene.program % programs : 0;
+        scenes.push_back(scene);
+    }
     return scenes;
 }
 
