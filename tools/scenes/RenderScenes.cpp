@@ -20,8 +20,8 @@ std::string programScene(int32_t program)
     return name;
 }
 
-// The seven voice keys in turn at rising velocities, a second of them twice over, and note-offs
-// and a key no voice answers among them.
+// Twice (on MIDI channels 1 and 2) the seven voice keys in turn at rising velocities, each with
+// its note-off, then a key that no voice answers; in time order.
 std::vector<SceneNote> keyNotes()
 {
     const uint8_t keys[] = {60, 62, 64, 65, 67, 69, 71};
