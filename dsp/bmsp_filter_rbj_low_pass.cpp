@@ -48,6 +48,8 @@ void bmsp_filter_rbj_low_pass::setQ(float value) {
     value = bmsp::clampValue(value, kLowestQ, kHighestQ);
     if (value == q) return;
     q = value;
+    // sinh(1 / 2Q) in place of the cookbook's 1 / 2Q: a little more damping than Butterworth.
+    damping = std::sinh(1.0f / (2.0f * q));
     updateCoefficients();
 }
 
@@ -59,8 +61,7 @@ void bmsp_filter_rbj_low_pass::updateCoefficients() {
     const float w0 = static_cast<float>(kTwoPi * cutoff / sampleRate);
     const float cw = std::cos(w0);
     const float sw = std::sin(w0);
-    // sinh(1 / 2Q) in place of the cookbook's 1 / 2Q: a little more damping than Butterworth.
-    const float alpha = std::sinh(1.0f / (2.0f * q)) * sw;
+    const float alpha = damping * sw;
     const float k = 1.0f / (1.0f + alpha);
     a1 = -2.0f * cw * k;
     a2 = (1.0f - alpha) * k;

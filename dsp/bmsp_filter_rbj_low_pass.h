@@ -101,6 +101,10 @@ private:
 
     float frequency = 1000.0f;
     float q = 0.707f;
+    // sinh(1 / 2q) for the q above, as a constant rather than a call: C libraries round this sinhf
+    // differently (glibc 2 ulp above the exact 0x1.890a70p-1), and the engine's filter never
+    // changes q, so every build's output keeps the value Linux builds have always used.
+    float damping = 0x1.890a74p-1f;
     float a1 = 0.0f, a2 = 0.0f;
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f;
     float x1 = 0.0f, x2 = 0.0f;

@@ -10,6 +10,7 @@ packages=(
   libsndfile1-dev sox libsox-fmt-all
   xvfb xauth x11-utils imagemagick
   g++-mingw-w64-i686 binutils-mingw-w64-i686
+  dpkg-dev unzip
   wine wine32:i386 fonts-wine
 )
 

@@ -16,6 +16,10 @@ tools/check-dll.sh build-win/Ostin.dll
 tools/check-wide-lanes.sh i686-w64-mingw32-nm build-win/core/CMakeFiles/ostin_core.dir/OstinRenderWide.cpp.obj \
   build-win/dsp/CMakeFiles/ostin_dsp.dir/ostin_voice_wide.cpp.obj
 tools/wine-smoke.sh build-win
+# The same scenes through Ostin.so and, under wine, Ostin.dll: texts, chunks, MIDI and audio alike.
+tools/compare-builds.sh build build-win
+# cmake --install into a temporary prefix, the .deb and the Windows zip, each checked and tried.
+tools/check-packages.sh build build-win
 
 # A bounded libFuzzer run over chunks, event lists, parameter values, host time and the
 # assignments file, in a clang build of its own with address and undefined-behaviour checks.

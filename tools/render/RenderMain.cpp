@@ -2,12 +2,14 @@
 // host clock or its own, writes WAV and MIDI files and reports what it did.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "params/ParameterLayout.h"
 #include "tools/host/TestHost.h"
 #include "tools/render/AllProgramsRender.h"
+#include "tools/render/DefaultPluginPath.h"
 #include "tools/render/PluginInfoPrinter.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/RenderReport.h"
@@ -19,14 +21,13 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The plug-in built with the program sits in the same folder.
 std::string defaultPluginPath(const char* argv0)
 {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         self = argv0 != nullptr ? argv0 : "";
-    return (self.parent_path() / "Ostin.so").string();
+    return DefaultPluginPath(self, OSTIN_INSTALL_VSTDIR, std::getenv("HOME")).path();
 }
 
 RenderProgress::Mode progressMode(bool asked)

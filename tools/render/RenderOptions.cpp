@@ -94,7 +94,9 @@ std::string readLoop(const std::string& text, int& from, int& to)
 
 void RenderOptions::describe(CommandLine& commandLine)
 {
-    commandLine.addValue("--plugin", "PATH", "the plug-in binary to load (default: the Ostin.so next to ostin-render)",
+    commandLine.addValue("--plugin", "PATH",
+                         "the plug-in binary to load (default: the Ostin.so next to ostin-render, else the "
+                         "installed one, else ~/.vst/Ostin.so)",
                          [this](const std::string& value) {
                              pluginPath = value;
                              return value.empty() ? std::string("empty path") : std::string();
