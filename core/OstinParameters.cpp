@@ -1,6 +1,7 @@
 // Parameter changes: every value is stored in the current program and applied to the engine.
 #include "core/Ostin.h"
 #include "core/SafeConvert.h"
+#include "dsp/bmsp_numeric.h"
 #include "params/ParameterLayout.h"
 #include "platform/vst/NormalizedValue.h"
 
@@ -10,13 +11,34 @@ namespace {
 constexpr int kMaxThreshold = 6;
 }  // namespace
 
+// The current program's record holds the value; the engine follows it. A program change or
+// another thread's store to the same value between this store and the apply would leave the
+// engine on a value the record no longer holds: the value is then taken from the record again.
 void Ostin::setParameter(int32_t index, float value)
 {
     if (!isParameterIndex(index))
         return;
     // Chunks and hosts may hand anything; the engine only ever sees 0..1.
     value = sanitizedNormalized(value);
-    storeRelaxed(programs[curProgram].values[index], value);
+    uint32_t state = programState.load(std::memory_order_acquire);
+    __atomic_store(&programs[programOf(state)].values[index], &value, __ATOMIC_RELAXED);
+    // Enough passes for every real interleaving; more would mean the value is rewritten without pause.
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        applyValue(index, value);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        const uint32_t now = programState.load(std::memory_order_acquire);
+        const float held = loadRelaxed(programs[programOf(now)].values[index]);
+        if (serialOf(now) == serialOf(state) && bmsp::floatBits(held) == bmsp::floatBits(value))
+            return;
+        state = now;
+        value = held;
+    }
+}
+
+void Ostin::applyValue(int32_t index, float value)
+{
     parameters->setNormalized(index, value);
     applyParameter(index, value, parameters->getPlain(index));
     if (editorLink != nullptr)
