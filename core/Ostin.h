@@ -212,6 +212,7 @@ private:
     std::unique_ptr<OstinParameterManager> parameters;
     OstinProgram programs[kPrograms];
     std::atomic<uint32_t> programState{0};
+    std::atomic<uint32_t> applyOrder{0};  // orders overlapping parameter changes (setParameter)
     ProgramHandoff handoff;
     // What getChunk hands out: a copy taken whole, valid until the next getChunk.
     OstinProgram chunkCopy[kPrograms];

@@ -11,9 +11,11 @@ namespace {
 constexpr int kMaxThreshold = 6;
 }  // namespace
 
-// The current program's record holds the value; the engine follows it. A program change or
-// another thread's store to the same value between this store and the apply would leave the
-// engine on a value the record no longer holds: the value is then taken from the record again.
+// The current program's record holds the value; the engine follows it. Another thread's store
+// to the same value, or a program change, between this store and the apply would leave the
+// engine on a value the record no longer holds: the record is read again after the apply and
+// its value applied. Every apply lies between two read-modify-writes of one word, so of two
+// overlapping calls the later store is seen by the other, or its apply comes last.
 void Ostin::setParameter(int32_t index, float value)
 {
     if (!isParameterIndex(index))
@@ -21,13 +23,13 @@ void Ostin::setParameter(int32_t index, float value)
     // Chunks and hosts may hand anything; the engine only ever sees 0..1.
     value = sanitizedNormalized(value);
     uint32_t state = programState.load(std::memory_order_acquire);
-    __atomic_store(&programs[programOf(state)].values[index], &value, __ATOMIC_RELAXED);
+    storeRelaxed(programs[programOf(state)].values[index], value);
     // Enough passes for every real interleaving; more would mean the value is rewritten without pause.
     constexpr int kPasses = 8;
     for (int pass = 0; pass < kPasses; ++pass) {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        applyOrder.fetch_add(1, std::memory_order_acq_rel);
         applyValue(index, value);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        applyOrder.fetch_add(1, std::memory_order_acq_rel);
         const uint32_t now = programState.load(std::memory_order_acquire);
         const float held = loadRelaxed(programs[programOf(now)].values[index]);
         if (serialOf(now) == serialOf(state) && bmsp::floatBits(held) == bmsp::floatBits(value))

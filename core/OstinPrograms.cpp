@@ -69,13 +69,12 @@ void Ostin::applyProgramChange(const ProgramChange& change)
     const uint32_t serial = serialOf(state);
     // An odd serial tells readers of whole records that they are being replaced.
     programState.store((serial + 1) << 8 | static_cast<uint32_t>(leaving), std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     OstinProgram* first = change.restored.size() == 1 ? &programs[leaving] : programs;
     for (std::size_t i = 0; i < change.restored.size(); ++i)
         storeRecord(first[i], change.restored[i]);
     // After the restore: the program being left keeps the live counts, a restored one too.
     for (int i = 0; i < kVoices; ++i)
-        storeRelaxed(programs[leaving].counts[i], network.neuron(i).getCount());
+        __atomic_store_n(&programs[leaving].counts[i], network.neuron(i).getCount(), __ATOMIC_RELEASE);
     const int32_t program = change.program == kCurrentProgram ? leaving : change.program;
     programState.store((serial + 2) << 8 | static_cast<uint32_t>(program), std::memory_order_release);
     selectProgram(program);
@@ -165,7 +164,6 @@ void Ostin::copyRecordsOut(OstinProgram* into, int32_t first, int32_t count) con
         const uint32_t before = programState.load(std::memory_order_acquire);
         for (int32_t i = 0; i < count; ++i)
             loadRecord(into[i], programs[first + i]);
-        std::atomic_thread_fence(std::memory_order_acquire);
         const uint32_t after = programState.load(std::memory_order_relaxed);
         if ((serialOf(before) & 1u) == 0 && serialOf(before) == serialOf(after))
             return;

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "core/OstinProgram.h"
-#include "core/Relaxed.h"
 
 namespace ostin {
 
@@ -25,16 +24,17 @@ void forEachRecordField(To& to, From& from, Copy copy)
         copy(to.counts[i], from.counts[i]);
 }
 
-// Into a record that other threads read and write.
+// Into a record that other threads read and write. Release and acquire per field (plain moves on
+// x86) let a reader that saw part of a replacement also see that a replacement had begun.
 inline void storeRecord(OstinProgram& shared, const OstinProgram& from)
 {
-    forEachRecordField(shared, from, [](auto& to, const auto& value) { storeRelaxed(to, value); });
+    forEachRecordField(shared, from, [](auto& to, auto value) { __atomic_store(&to, &value, __ATOMIC_RELEASE); });
 }
 
 // Out of a record that other threads write, into one of the caller's own.
 inline void loadRecord(OstinProgram& own, const OstinProgram& shared)
 {
-    forEachRecordField(own, shared, [](auto& to, const auto& value) { to = loadRelaxed(value); });
+    forEachRecordField(own, shared, [](auto& to, const auto& value) { __atomic_load(&value, &to, __ATOMIC_ACQUIRE); });
 }
 
 }  // namespace ostin
