@@ -52,15 +52,17 @@ public:
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;  // audio thread
     void setParameter(int32_t index, float value) override;  // any thread
     float getParameter(int32_t index) override;              // any thread
-    void setProgram(int32_t program) override;                // any thread but inside an audio call
+    // Any thread outside processEvents and processReplacing: returns once the change is made.
+    void setProgram(int32_t program) override;
     int32_t getProgram() override;                            // any thread
     void setProgramName(const char* name) override;           // any thread
     void getProgramName(char* name) override;                 // any thread
     void getParameterLabel(int32_t index, char* label) override;    // any thread
     void getParameterDisplay(int32_t index, char* text) override;   // any thread
     void getParameterName(int32_t index, char* text) override;      // any thread: the short name
-    int32_t getChunk(void** data, bool isPreset) override;                   // any thread
-    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;  // any thread but inside an audio call
+    int32_t getChunk(void** data, bool isPreset) override;  // any thread: a copy, valid until the next call
+    // Any thread outside processEvents and processReplacing: returns once the restore is made.
+    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;  // any thread
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;    // any thread
     int32_t getNumMidiInputChannels() override;   // any thread
@@ -190,7 +192,8 @@ private:
     static int32_t programOf(uint32_t state) { return static_cast<int32_t>(state & 0xFFu); }
     static uint32_t serialOf(uint32_t state) { return state >> 8; }
     int32_t currentProgram() const { return programOf(programState.load(std::memory_order_acquire)); }
-    void copyRecordsOut(OstinProgram* into, int32_t first, int32_t count) const;
+    // Into chunkCopy: the current record or the whole bank, taken between two program changes.
+    void copyRecordsOut(bool wholeBank);
 
     // Parameter changes.
     void applyValue(int32_t index, float value);
@@ -214,6 +217,7 @@ private:
     std::atomic<uint32_t> programState{0};
     std::atomic<uint32_t> applyOrder{0};  // orders overlapping parameter changes (setParameter)
     ProgramHandoff handoff;
+    Relaxed<int32_t> renderedFrames{0};  // the length of the last block rendered
     // What getChunk hands out: a copy taken whole, valid until the next getChunk.
     OstinProgram chunkCopy[kPrograms];
     // Audio thread: MIDI that came while another thread was changing the program, for the next call.

@@ -9,6 +9,7 @@
 #include "core/Ostin.h"
 #include "core/ProgramRecordCopy.h"
 #include "core/ProgramRepair.h"
+#include "dsp/shared_sample_rate.h"
 #include "params/ParameterLayout.h"
 #include "platform/vst/VstText.h"
 
@@ -54,8 +55,8 @@ int32_t Ostin::getProgram() { return currentProgram(); }
 
 void Ostin::submitProgramChange(ProgramChange& change)
 {
-    // Counted as stopped: an audio thread away for three blocks, and never less than 20 ms.
-    const double blockSeconds = getSampleRate() > 0.0f ? getBlockSize() / static_cast<double>(getSampleRate()) : 0.0;
+    // Counted as stopped: an audio thread away for three of its blocks, and never less than 20 ms.
+    const double blockSeconds = static_cast<double>(renderedFrames) * currentSharedSamplePeriod();
     const auto idleAfter = std::chrono::microseconds(std::max<int64_t>(20000, static_cast<int64_t>(3.0e6 * blockSeconds)));
     handoff.submit(change, idleAfter,
                    [this](ProgramHandoff::Ticket& ticket) { applyProgramChange(static_cast<ProgramChange&>(ticket)); });
@@ -157,13 +158,14 @@ bool Ostin::getProgramNameIndexed(int32_t, int32_t index, char* text)
     return true;
 }
 
-// Records as they stand between two program changes: a copy that overlapped a restore is taken again.
-void Ostin::copyRecordsOut(OstinProgram* into, int32_t first, int32_t count) const
+// A copy that overlapped a restore is taken again.
+void Ostin::copyRecordsOut(bool wholeBank)
 {
     for (;;) {
         const uint32_t before = programState.load(std::memory_order_acquire);
-        for (int32_t i = 0; i < count; ++i)
-            loadRecord(into[i], programs[first + i]);
+        const int32_t first = wholeBank ? 0 : programOf(before);
+        for (int32_t i = 0; i < (wholeBank ? kPrograms : 1); ++i)
+            loadRecord(chunkCopy[i], programs[first + i]);
         const uint32_t after = programState.load(std::memory_order_relaxed);
         if ((serialOf(before) & 1u) == 0 && serialOf(before) == serialOf(after))
             return;
@@ -177,14 +179,9 @@ int32_t Ostin::getChunk(void** data, bool isPreset)
 {
     if (data == nullptr)
         return 0;
-    if (isPreset) {
-        copyRecordsOut(chunkCopy, currentProgram(), 1);
-        *data = chunkCopy;
-        return kProgramChunkBytes;
-    }
-    copyRecordsOut(chunkCopy, 0, kPrograms);
+    copyRecordsOut(!isPreset);
     *data = chunkCopy;
-    return kBankChunkBytes;
+    return isPreset ? kProgramChunkBytes : kBankChunkBytes;
 }
 
 int32_t Ostin::setChunk(void* data, int32_t byteSize, bool isPreset)

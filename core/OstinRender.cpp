@@ -43,6 +43,7 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
             lanes.store();
     lanesLoaded = false;
     clock.finishBlock();
+    renderedFrames = sampleFrames;
     handoff.leaveAudio();
 }
 
