@@ -9,18 +9,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <optional>
 #include <random>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "params/MidiAssignmentsFile.h"
 #include "params/ParameterLayout.h"
-#include "tests/tools/TempFolder.h"
+#include "tests/core/AssignedControllers.h"
 
 using namespace ostin;
 
@@ -106,41 +101,6 @@ TEST(EngineStressTest, EditsFromOtherThreadsWhileRendering)
     EXPECT_FALSE(final.reachesCycleFromFirst());
     EXPECT_FALSE(engine.midi.empty());
 }
-
-// Every controller drives its voice's FX Send, the Filter Frequency and FX Mute: 384 assignments.
-std::vector<int32_t> assignedParameters(int controller)
-{
-    return {mixerParameter(controller % kVoiceCount, kMixerFxSend), kFilterFrequency, kFxMute};
-}
-
-bool isUsableController(int controller) { return controller != 123 && controller != 126; }
-
-// An assignments file in a settings folder of the test's own, read by effects built while it lives.
-class AssignedControllers {
-public:
-    AssignedControllers()
-    {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            previous = old;
-        ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
-        std::filesystem::create_directories(folder.path() / "Brightmoor");
-        std::ofstream file(folder.path() / "Brightmoor" / kMidiAssignmentsFileName);
-        for (int c = 0; c < 128; ++c)
-            for (int32_t p : assignedParameters(c))
-                file << p << ' ' << c << '\n';
-    }
-    ~AssignedControllers()
-    {
-        if (previous)
-            ::setenv("XDG_CONFIG_HOME", previous->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
-
-private:
-    TempFolder folder;
-    std::optional<std::string> previous;
-};
 
 // One block's control changes as a host hands them over.
 class ControllerEvents {
