@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -335,6 +336,64 @@ TEST(EngineStressTest, ProgramsAndChunksFromAnotherThreadWhileControllersPlay)
     const std::vector<OstinProgram> after = bankOf(entry);
     const int32_t current = static_cast<int32_t>(entry->dispatcher(entry, effGetProgram, 0, 0, nullptr, 0.0f));
     EXPECT_EQ(0, std::memcmp(&after[static_cast<size_t>(current)], &record, sizeof record));
+}
+
+// An audio thread that plays in bursts and falls silent for longer than the hand-over waits:
+// changes are then made by the thread that asks for them while the audio thread may come back
+// at any moment. Afterwards the engine still holds the current record's values.
+TEST(EngineStressTest, ChangesWhileTheAudioThreadComesAndGoes)
+{
+    AssignedControllers assignments;
+    EngineHarness engine(256);
+    AEffect* entry = engine.effect().getAeffect();
+    const std::vector<OstinProgram> bank = bankOf(entry);
+    ControllerEvents events;
+    std::atomic<bool> done{false};
+    std::atomic<int> badSamples{0};
+
+    std::thread audio([&] {
+        std::mt19937 random(13);
+        std::uniform_int_distribution<int> controller(0, 127);
+        for (int burst = 0; burst < 24; ++burst) {
+            for (int block = 0; block < 40; ++block) {
+                for (int i = 0; i < 4; ++i)
+                    events.add(controller(random), (burst * 40 + block + i) % 128);
+                events.send(entry);
+                engine.process(1 + (block * 37) % 256);
+                if (!std::isfinite(engine.output(0)[0]))
+                    badSamples.fetch_add(1);
+            }
+            // About as long as the hand-over waits, so that some blocks come back during a change.
+            std::this_thread::sleep_for(std::chrono::microseconds(20000 + 150 * burst));
+        }
+        done.store(true);
+    });
+
+    std::thread host([&] {
+        for (int i = 0; !done.load(); ++i) {
+            if (i % 4 == 0) {
+                OstinProgram record = bank[static_cast<size_t>(i % Ostin::kPrograms)];
+                entry->dispatcher(entry, effSetChunk, 1, sizeof record, &record, 0.0f);
+            } else if (i % 4 == 1) {
+                std::vector<OstinProgram> whole = bank;
+                entry->dispatcher(entry, effSetChunk, 0, intptr_t(sizeof(OstinProgram) * whole.size()), whole.data(),
+                                  0.0f);
+            } else if (i % 4 == 2) {
+                entry->dispatcher(entry, effSetProgram, 0, i % Ostin::kPrograms, nullptr, 0.0f);
+            } else {
+                (void)chunkOf(entry);
+            }
+        }
+    });
+
+    audio.join();
+    host.join();
+    EXPECT_EQ(badSamples.load(), 0);
+    // A block after the storm plays what was held back.
+    engine.process(64);
+    const OstinProgram record = chunkOf(entry);
+    for (int32_t p = 0; p < kParameterCount; ++p)
+        EXPECT_EQ(entry->getParameter(entry, p), record.values[p]) << "the engine differs from the record at " << p;
 }
 
 }  // namespace
