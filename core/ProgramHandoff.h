@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "platform/os/CurrentThread.h"
+
 class ProgramHandoff {
 public:
     // One change in flight; the caller keeps it until submit returns.
@@ -18,7 +20,7 @@ public:
     // makes a change itself: the call must then leave the engine alone.
     bool enterAudio()
     {
-        audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        audioThread.store(currentThreadToken(), std::memory_order_relaxed);
         int expected = kFree;
         return owner.compare_exchange_strong(expected, kAudio, std::memory_order_acquire, std::memory_order_relaxed);
     }
@@ -60,7 +62,7 @@ private:
         return processing.load(std::memory_order_relaxed) &&
                calls.load(std::memory_order_relaxed) != callsAtResume.load(std::memory_order_relaxed);
     }
-    bool onAudioThread() const { return audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    bool onAudioThread() const { return audioThread.load(std::memory_order_relaxed) == currentThreadToken(); }
     bool withdraw(Ticket& ticket)
     {
         Ticket* expected = &ticket;
@@ -84,7 +86,7 @@ private:
     std::atomic<uint32_t> calls{0};          // audio calls finished
     std::atomic<uint32_t> callsAtResume{0};  // calls when processing was last switched
     std::atomic<bool> processing{false};
-    std::atomic<std::thread::id> audioThread{};
+    std::atomic<std::uintptr_t> audioThread{0};  // the thread of the last audio call
 };
 
 template <typename Apply>
