@@ -9,6 +9,7 @@
 
 #include "params/ParameterLayout.h"
 #include "tests/support/Unprivileged.h"
+#include "tools/host/PluginLibrary.h"
 
 using namespace ostin;
 
@@ -193,6 +194,10 @@ TEST_F(MidiInputTest, ReadOnlySettingsFolderStillDrivesItsControllers)
             ASSERT_TRUE(unprivileged::giveToChild(settings));
         }
         fs::permissions(settings, folder.mode);
+        // Loaded here, so the child finds the binary in memory even where the build folder is
+        // closed to its account; only the settings folder is met as that account.
+        PluginLibrary preloaded;
+        ASSERT_TRUE(preloaded.load(OSTIN_PLUGIN_PATH)) << preloaded.error();
         const std::string answer = unprivileged::run([]() -> std::string {
             TestHost user;
             if (!user.load(OSTIN_PLUGIN_PATH))
