@@ -196,6 +196,7 @@ private:
     void copyRecordsOut(bool wholeBank);
 
     // Parameter changes.
+    void followRecord(int32_t index, float value, uint32_t state);
     void applyValue(int32_t index, float value);
     void requestVoiceSetting(int voice, uint32_t bits);
     void applyVoiceSettings();

@@ -11,19 +11,25 @@ namespace {
 constexpr int kMaxThreshold = 6;
 }  // namespace
 
-// The current program's record holds the value; the engine follows it. Another thread's store
-// to the same value, or a program change, between this store and the apply would leave the
-// engine on a value the record no longer holds: the record is read again after the apply and
-// its value applied. Every apply lies between two read-modify-writes of one word, so of two
-// overlapping calls the later store is seen by the other, or its apply comes last.
+// The current program's record holds the value; the engine follows it (followRecord).
 void Ostin::setParameter(int32_t index, float value)
 {
     if (!isParameterIndex(index))
         return;
     // Chunks and hosts may hand anything; the engine only ever sees 0..1.
     value = sanitizedNormalized(value);
-    uint32_t state = programState.load(std::memory_order_acquire);
+    const uint32_t state = programState.load(std::memory_order_acquire);
     storeRelaxed(programs[programOf(state)].values[index], value);
+    followRecord(index, value, state);
+}
+
+// Another thread's store to the same value, or a program change, between the record's store and
+// the apply would leave the engine on a value the record no longer holds: the record is read
+// again after the apply and its value applied. Every apply lies between two read-modify-writes
+// of one word, so of two overlapping calls the later store is seen by the other, or its apply
+// comes last.
+void Ostin::followRecord(int32_t index, float value, uint32_t state)
+{
     // Enough passes for every real interleaving; more would mean the value is rewritten without pause.
     constexpr int kPasses = 8;
     for (int pass = 0; pass < kPasses; ++pass) {

@@ -86,9 +86,12 @@ void Ostin::selectProgram(int32_t program)
     modulation.zero();
     for (int v = 0; v < kVoices; ++v)
         requestVoiceSetting(v, kResetVoice);
+    // The record's values as they stand, not stored again: a value another thread stores
+    // meanwhile stays in the record, and the engine follows it.
     const OstinProgram& record = programs[program];
+    const uint32_t state = programState.load(std::memory_order_relaxed);
     for (int32_t index = 0; index < kParameterCount; ++index)
-        setParameter(index, loadRelaxed(record.values[index]));
+        followRecord(index, loadRelaxed(record.values[index]), state);
     reapplyPitchAmounts();
     clearConnections(false);
     for (int a = 0; a < kVoices; ++a) {
