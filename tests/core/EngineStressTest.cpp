@@ -131,12 +131,13 @@ public:
 
 private:
     // VstEvents with room for all entries, as hosts allocate it.
-    struct {
+    struct List {
         int32_t numEvents;
         intptr_t reserved;
         VstEvent* events[kMax];
-    } list{};
-    static_assert(offsetof(decltype(list), events) == offsetof(VstEvents, events), "VstEvents layout");
+    };
+    static_assert(offsetof(List, events) == offsetof(VstEvents, events), "VstEvents layout");
+    List list{};
     VstMidiEvent midi[kMax] = {};
     int count = 0;
 };
