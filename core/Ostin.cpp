@@ -80,9 +80,14 @@ void Ostin::suspend()
         voice.reset();
     fx.clear();
     modulation.zero();
+    handoff.setProcessing(false);
 }
 
-void Ostin::resume() { wantEvents(1); }
+void Ostin::resume()
+{
+    handoff.setProcessing(true);
+    wantEvents(1);
+}
 
 void Ostin::setSampleRate(float rate)
 {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "core/HostMidiEvents.h"
 #include "core/MidiOutput.h"
@@ -14,6 +15,7 @@
 #include "core/NeuronNetwork.h"
 #include "core/OstinEditorLink.h"
 #include "core/OstinProgram.h"
+#include "core/ProgramHandoff.h"
 #include "core/Relaxed.h"
 #include "core/SequencerClock.h"
 #include "core/StereoFxDelay.h"
@@ -50,14 +52,17 @@ public:
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;  // audio thread
     void setParameter(int32_t index, float value) override;  // any thread
     float getParameter(int32_t index) override;              // any thread
-    void setProgram(int32_t program) override;                // any thread
+    // Any thread outside processEvents and processReplacing: returns once the change is made.
+    void setProgram(int32_t program) override;
+    int32_t getProgram() override;                            // any thread
     void setProgramName(const char* name) override;           // any thread
     void getProgramName(char* name) override;                 // any thread
     void getParameterLabel(int32_t index, char* label) override;    // any thread
     void getParameterDisplay(int32_t index, char* text) override;   // any thread
     void getParameterName(int32_t index, char* text) override;      // any thread: the short name
-    int32_t getChunk(void** data, bool isPreset) override;                   // any thread
-    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;  // any thread
+    int32_t getChunk(void** data, bool isPreset) override;  // any thread: a copy, valid until the next call
+    // Any thread outside processEvents and processReplacing: returns once the restore is made.
+    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;  // any thread
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;    // any thread
     int32_t getNumMidiInputChannels() override;   // any thread
@@ -169,10 +174,30 @@ private:
     void onController(uint8_t controller, uint8_t value);
     void saveMidiAssignmentTable();
 
-    // Program changes.
+    // Program changes: prepared by the caller, made whole at a block boundary (ProgramHandoff).
+    static constexpr int32_t kCurrentProgram = -1;
+    struct ProgramChange : ProgramHandoff::Ticket {
+        int32_t program = kCurrentProgram;  // the program to select; kCurrentProgram: the one current then
+        std::vector<OstinProgram> restored;   // none, the current program's record or the whole bank
+    };
+    void submitProgramChange(ProgramChange& change);
+    void applyProgramChange(const ProgramChange& change);
+    void selectProgram(int32_t program);
     void reapplyPitchAmounts();
+    // Audio thread, at the start of each call that entered the handoff.
+    void beginAudioCall();
+    void holdMidi(VstEvents* events);
+    // The current program and a count of program changes, in one word: (serial << 8) | program.
+    // The serial is odd while records are being replaced.
+    static int32_t programOf(uint32_t state) { return static_cast<int32_t>(state & 0xFFu); }
+    static uint32_t serialOf(uint32_t state) { return state >> 8; }
+    int32_t currentProgram() const { return programOf(programState.load(std::memory_order_acquire)); }
+    // Into chunkCopy: the current record or the whole bank, taken between two program changes.
+    void copyRecordsOut(bool wholeBank);
 
     // Parameter changes.
+    void followRecord(int32_t index, float value, uint32_t state);
+    void applyValue(int32_t index, float value);
     void requestVoiceSetting(int voice, uint32_t bits);
     void applyVoiceSettings();
     void applyVoiceSetting(int voice, int k);
@@ -190,6 +215,16 @@ private:
     Relaxed<int32_t> learnParameter{0};       // the parameter a learn assigns
     std::unique_ptr<OstinParameterManager> parameters;
     OstinProgram programs[kPrograms];
+    std::atomic<uint32_t> programState{0};
+    std::atomic<uint32_t> applyOrder{0};  // orders overlapping parameter changes (setParameter)
+    ProgramHandoff handoff;
+    Relaxed<int32_t> renderedFrames{0};  // the length of the last block rendered
+    // What getChunk hands out: a copy taken whole, valid until the next getChunk.
+    OstinProgram chunkCopy[kPrograms];
+    // Audio thread: MIDI that came while another thread was changing the program, for the next call.
+    static constexpr int kHeldMidi = 512;
+    MidiMessage heldMidi[kHeldMidi] = {};
+    int32_t heldMidiCount = 0;
     NeuronNetwork network;
     ostin_voice voices[kVoices];
     Relaxed<float> fxSend[kVoices];

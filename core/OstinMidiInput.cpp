@@ -40,10 +40,37 @@ bool isUsableController(uint8_t controller)
 
 int32_t Ostin::processEvents(VstEvents* events)
 {
-    // Settings and resets requested since the last block come before the notes that follow.
-    applyVoiceSettings();
+    if (!handoff.enterAudio()) {
+        holdMidi(events);
+        return 1;
+    }
+    beginAudioCall();
     HostMidiEvents::forEach(events, [this](const MidiMessage& message) { receiveMidi(message); });
+    handoff.leaveAudio();
     return 1;
+}
+
+// A program change waiting for this block comes first, then the settings and resets requested
+// since the last block, then MIDI held back from a call that could not enter.
+void Ostin::beginAudioCall()
+{
+    if (ProgramHandoff::Ticket* change = handoff.takePending()) {
+        applyProgramChange(static_cast<const ProgramChange&>(*change));
+        ProgramHandoff::markApplied(*change);
+    }
+    applyVoiceSettings();
+    for (int32_t i = 0; i < heldMidiCount; ++i)
+        receiveMidi(heldMidi[i]);
+    heldMidiCount = 0;
+}
+
+// Audio thread, while another thread changes the program: the messages wait for the next call.
+void Ostin::holdMidi(VstEvents* events)
+{
+    HostMidiEvents::forEach(events, [this](const MidiMessage& message) {
+        if (heldMidiCount < kHeldMidi)
+            heldMidi[heldMidiCount++] = message;
+    });
 }
 
 void Ostin::receiveMidi(const MidiMessage& message)

@@ -6,8 +6,8 @@ bool Ostin::isConnected(int from, int to) const { return network.isConnected(fro
 void Ostin::toggleConnection(int from, int to)
 {
     switch (network.toggleConnection(from, to)) {
-    case NeuronNetwork::Toggle::added: storeRelaxed(programs[curProgram].connection(from, to), uint8_t{1}); break;
-    case NeuronNetwork::Toggle::removed: storeRelaxed(programs[curProgram].connection(from, to), uint8_t{0}); break;
+    case NeuronNetwork::Toggle::added: storeRelaxed(programs[currentProgram()].connection(from, to), uint8_t{1}); break;
+    case NeuronNetwork::Toggle::removed: storeRelaxed(programs[currentProgram()].connection(from, to), uint8_t{0}); break;
     case NeuronNetwork::Toggle::refused:
     case NeuronNetwork::Toggle::invalid: break;
     }
@@ -18,6 +18,6 @@ void Ostin::clearConnections(bool clearProgram)
     network.clearConnections();
     if (!clearProgram)
         return;
-    for (uint8_t& byte : programs[curProgram].connections)
+    for (uint8_t& byte : programs[currentProgram()].connections)
         storeRelaxed(byte, uint8_t{0});
 }

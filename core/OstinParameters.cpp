@@ -1,6 +1,7 @@
 // Parameter changes: every value is stored in the current program and applied to the engine.
 #include "core/Ostin.h"
 #include "core/SafeConvert.h"
+#include "dsp/bmsp_numeric.h"
 #include "params/ParameterLayout.h"
 #include "platform/vst/NormalizedValue.h"
 
@@ -10,13 +11,42 @@ namespace {
 constexpr int kMaxThreshold = 6;
 }  // namespace
 
+// The current program's record holds the value; the engine follows it (followRecord).
 void Ostin::setParameter(int32_t index, float value)
 {
     if (!isParameterIndex(index))
         return;
     // Chunks and hosts may hand anything; the engine only ever sees 0..1.
     value = sanitizedNormalized(value);
-    storeRelaxed(programs[curProgram].values[index], value);
+    const uint32_t state = programState.load(std::memory_order_acquire);
+    storeRelaxed(programs[programOf(state)].values[index], value);
+    followRecord(index, value, state);
+}
+
+// Another thread's store to the same value, or a program change, between the record's store and
+// the apply would leave the engine on a value the record no longer holds: the record is read
+// again after the apply and its value applied. Every apply lies between two read-modify-writes
+// of one word, so of two overlapping calls the later store is seen by the other, or its apply
+// comes last.
+void Ostin::followRecord(int32_t index, float value, uint32_t state)
+{
+    // Enough passes for every real interleaving; more would mean the value is rewritten without pause.
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        applyOrder.fetch_add(1, std::memory_order_acq_rel);
+        applyValue(index, value);
+        applyOrder.fetch_add(1, std::memory_order_acq_rel);
+        const uint32_t now = programState.load(std::memory_order_acquire);
+        const float held = loadRelaxed(programs[programOf(now)].values[index]);
+        if (serialOf(now) == serialOf(state) && bmsp::floatBits(held) == bmsp::floatBits(value))
+            return;
+        state = now;
+        value = held;
+    }
+}
+
+void Ostin::applyValue(int32_t index, float value)
+{
     parameters->setNormalized(index, value);
     applyParameter(index, value, parameters->getPlain(index));
     if (editorLink != nullptr)

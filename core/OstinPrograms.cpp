@@ -1,10 +1,15 @@
 // The program bank: the factory programs, program selection, names and the state chunks.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "core/FactoryBank.h"
 #include "core/Ostin.h"
+#include "core/ProgramRecordCopy.h"
 #include "core/ProgramRepair.h"
+#include "dsp/shared_sample_rate.h"
 #include "params/ParameterLayout.h"
 #include "platform/vst/VstText.h"
 
@@ -41,26 +46,63 @@ void Ostin::setProgram(int32_t program)
 {
     if (program < 0 || program >= kPrograms)
         return;
+    ProgramChange change;
+    change.program = program;
+    submitProgramChange(change);
+}
+
+int32_t Ostin::getProgram() { return currentProgram(); }
+
+void Ostin::submitProgramChange(ProgramChange& change)
+{
+    // Counted as stopped: an audio thread away for three of its blocks, and never less than 20 ms.
+    const double blockSeconds = static_cast<double>(renderedFrames) * currentSharedSamplePeriod();
+    const auto idleAfter = std::chrono::microseconds(std::max<int64_t>(20000, static_cast<int64_t>(3.0e6 * blockSeconds)));
+    handoff.submit(change, idleAfter,
+                   [this](ProgramHandoff::Ticket& ticket) { applyProgramChange(static_cast<ProgramChange&>(ticket)); });
+}
+
+// With the engine to itself: on the audio thread at a block boundary, or alone on another.
+void Ostin::applyProgramChange(const ProgramChange& change)
+{
+    const uint32_t state = programState.load(std::memory_order_relaxed);
+    const int32_t leaving = programOf(state);
+    const uint32_t serial = serialOf(state);
+    // An odd serial tells readers of whole records that they are being replaced.
+    programState.store((serial + 1) << 8 | static_cast<uint32_t>(leaving), std::memory_order_relaxed);
+    OstinProgram* first = change.restored.size() == 1 ? &programs[leaving] : programs;
+    for (std::size_t i = 0; i < change.restored.size(); ++i)
+        storeRecord(first[i], change.restored[i]);
+    // After the restore: the program being left keeps the live counts, a restored one too.
     for (int i = 0; i < kVoices; ++i)
-        programs[curProgram].counts[i] = network.neuron(i).getCount();
-    curProgram = program;
+        __atomic_store_n(&programs[leaving].counts[i], network.neuron(i).getCount(), __ATOMIC_RELEASE);
+    const int32_t program = change.program == kCurrentProgram ? leaving : change.program;
+    programState.store((serial + 2) << 8 | static_cast<uint32_t>(program), std::memory_order_release);
+    selectProgram(program);
+}
+
+void Ostin::selectProgram(int32_t program)
+{
     modulation.zero();
     for (int v = 0; v < kVoices; ++v)
         requestVoiceSetting(v, kResetVoice);
-    OstinProgram& record = programs[program];
+    // The record's values as they stand, not stored again: a value another thread stores
+    // meanwhile stays in the record, and the engine follows it.
+    const OstinProgram& record = programs[program];
+    const uint32_t state = programState.load(std::memory_order_relaxed);
     for (int32_t index = 0; index < kParameterCount; ++index)
-        setParameter(index, record.values[index]);
+        followRecord(index, loadRelaxed(record.values[index]), state);
     reapplyPitchAmounts();
     clearConnections(false);
     for (int a = 0; a < kVoices; ++a) {
-        const int32_t count = repairedCount(record.counts[a]);
+        const int32_t count = repairedCount(loadRelaxed(record.counts[a]));
         network.neuron(a).setCount(count);
         if (editorLink != nullptr)
             editorLink->showNeuronInput(a, count + 1);
         // Requested row by row: the cycle guard refuses the first request that would close a
         // reachable cycle, and that byte stays as it was in the record.
         for (int b = 0; b < kVoices; ++b)
-            if ((record.connection(a, b) != 0) != isConnected(a, b))
+            if ((loadRelaxed(record.connections[OstinProgram::kNeurons * a + b]) != 0) != isConnected(a, b))
                 toggleConnection(a, b);
     }
     if (editorLink != nullptr)
@@ -81,20 +123,27 @@ void Ostin::reapplyPitchAmounts()
 
 void Ostin::setProgramName(const char* name)
 {
-    if (name != nullptr)
-        copyVstText(programs[curProgram].name, OstinProgram::kNameSize, name);
+    if (name == nullptr)
+        return;
+    char stored[OstinProgram::kNameSize];
+    copyVstText(stored, sizeof stored, name);
+    OstinProgram& record = programs[currentProgram()];
+    for (int i = 0; i < OstinProgram::kNameSize; ++i)
+        storeRelaxed(record.name[i], stored[i]);
 }
 
 void Ostin::getProgramName(char* name)
 {
     if (name == nullptr)
         return;
-    const OstinProgram& record = programs[curProgram];
+    const int32_t program = currentProgram();
     char stored[OstinProgram::kNameSize];
-    copyVstText(stored, sizeof stored, record.name);
+    for (int i = 0; i < OstinProgram::kNameSize; ++i)
+        stored[i] = loadRelaxed(programs[program].name[i]);
+    stored[OstinProgram::kNameSize - 1] = 0;
     char numbered[2 * OstinProgram::kNameSize];
     if (std::strcmp(stored, "init") == 0)
-        std::snprintf(numbered, sizeof numbered, "%s %d", stored, static_cast<int>(curProgram + 1));
+        std::snprintf(numbered, sizeof numbered, "%s %d", stored, static_cast<int>(program + 1));
     else
         copyVstText(numbered, sizeof numbered, stored);
     copyVstText(name, kVstMaxProgNameLen, numbered);
@@ -104,33 +153,50 @@ bool Ostin::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
     if (text == nullptr || index < 0 || index >= kPrograms)
         return false;
-    copyVstText(text, kVstMaxProgNameLen, programs[index].name);
+    char stored[OstinProgram::kNameSize];
+    for (int i = 0; i < OstinProgram::kNameSize; ++i)
+        stored[i] = loadRelaxed(programs[index].name[i]);
+    stored[OstinProgram::kNameSize - 1] = 0;
+    copyVstText(text, kVstMaxProgNameLen, stored);
     return true;
 }
 
-// The records themselves are the chunks: values and connections are live, counts are
-// those saved at the last program change.
+// A copy that overlapped a restore is taken again.
+void Ostin::copyRecordsOut(bool wholeBank)
+{
+    for (;;) {
+        const uint32_t before = programState.load(std::memory_order_acquire);
+        const int32_t first = wholeBank ? 0 : programOf(before);
+        for (int32_t i = 0; i < (wholeBank ? kPrograms : 1); ++i)
+            loadRecord(chunkCopy[i], programs[first + i]);
+        const uint32_t after = programState.load(std::memory_order_relaxed);
+        if ((serialOf(before) & 1u) == 0 && serialOf(before) == serialOf(after))
+            return;
+        std::this_thread::yield();
+    }
+}
+
+// A copy of the records: values and connections as they are now, counts those saved at the
+// last program change.
 int32_t Ostin::getChunk(void** data, bool isPreset)
 {
     if (data == nullptr)
         return 0;
-    if (isPreset) {
-        *data = &programs[curProgram];
-        return kProgramChunkBytes;
-    }
-    *data = programs;
-    return kBankChunkBytes;
+    copyRecordsOut(!isPreset);
+    *data = chunkCopy;
+    return isPreset ? kProgramChunkBytes : kBankChunkBytes;
 }
 
 int32_t Ostin::setChunk(void* data, int32_t byteSize, bool isPreset)
 {
     if (data == nullptr || byteSize != (isPreset ? kProgramChunkBytes : kBankChunkBytes))
         return 0;
-    OstinProgram* first = isPreset ? &programs[curProgram] : programs;
+    ProgramChange change;
     // Hosts may hand back the very memory getChunk gave them.
-    std::memmove(first, data, static_cast<std::size_t>(byteSize));
-    for (int32_t i = 0; i < byteSize / kProgramChunkBytes; ++i)
-        repairRestoredProgram(first[i]);
-    setProgram(curProgram);
+    change.restored.resize(static_cast<std::size_t>(byteSize / kProgramChunkBytes));
+    std::memcpy(change.restored.data(), data, static_cast<std::size_t>(byteSize));
+    for (OstinProgram& record : change.restored)
+        repairRestoredProgram(record);
+    submitProgramChange(change);
     return 1;
 }

@@ -12,7 +12,13 @@ using namespace ostin;
 
 void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
 {
-    applyVoiceSettings();
+    // Another thread is changing the program with no audio thread in sight: one block of silence.
+    if (!handoff.enterAudio()) {
+        for (int channel = 0; channel < 2 * kVoices + 2; ++channel)
+            zeroVoiceOutput(outputs[channel], 0, sampleFrames);
+        return;
+    }
+    beginAudioCall();
     const int32_t rate = truncateClamped(parameters->getEngineValue(kClockRate), 1, 4, 2);
     const float filterFrequency = parameters->getEngineValue(kFilterFrequency);
     const float filterWidth = parameters->getEngineValue(kFilterWidth);
@@ -37,6 +43,8 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
             lanes.store();
     lanesLoaded = false;
     clock.finishBlock();
+    renderedFrames = sampleFrames;
+    handoff.leaveAudio();
 }
 
 void Ostin::useWideLanes(bool wide)

@@ -30,3 +30,12 @@ inline void storeRelaxed(T& slot, T value)
 {
     __atomic_store(&slot, &value, __ATOMIC_RELAXED);
 }
+
+// The matching relaxed atomic load from a field of a plain record.
+template <typename T>
+inline T loadRelaxed(const T& slot)
+{
+    T value;
+    __atomic_load(&slot, &value, __ATOMIC_RELAXED);
+    return value;
+}

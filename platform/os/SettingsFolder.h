@@ -4,7 +4,8 @@
 #include <string>
 
 // Forms the settings folder path and creates missing folders. The path ends in a separator;
-// empty when the folder cannot be formed or used.
+// empty when the folder cannot be formed or created. An existing folder is returned whatever
+// this user may do in it.
 std::string ensureSettingsFolder();
 
 // Moves source over target (which may exist) so that target is always either the old or the complete

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "bench/engine/EngineSetups.h"
 
@@ -67,6 +70,46 @@ TEST(NoAllocationTest, RenderingAllocatesNothing)
     }
     EXPECT_EQ(counted, 0);
     EXPECT_FALSE(engine.midi.empty());
+}
+
+// The rendering thread makes the program changes and restores that other threads hand it, at
+// the start of a block; that work allocates nothing either.
+TEST(NoAllocationTest, ProgramChangesTakenByTheRenderingThreadAllocateNothing)
+{
+    EngineHarness engine(256);
+    engine_setups::worstCase(engine.effect());
+    engine.midi.reserve(1 << 20);
+    Ostin& effect = engine.effect();
+    void* data = nullptr;
+    const int32_t bankSize = effect.getChunk(&data, false);
+    std::vector<unsigned char> bank(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + bankSize);
+
+    std::atomic<bool> done{false};
+    std::atomic<long> counted{0};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        while (!done.load()) {
+            counting = true;
+            allocations = 0;
+            engine.process(64);
+            counting = false;
+            counted.fetch_add(allocations);
+            blocks.fetch_add(1);
+        }
+    });
+    // Changes go to a rendering thread that runs.
+    while (blocks.load() < 10)
+        std::this_thread::yield();
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 2)
+            effect.setChunk(bank.data(), bankSize, false);
+        else
+            effect.setChunk(bank.data() + (i % 43) * 836, 836, true);
+        effect.setProgram(i % 43);
+    }
+    done.store(true);
+    audio.join();
+    EXPECT_EQ(counted.load(), 0);
 }
 
 }  // namespace

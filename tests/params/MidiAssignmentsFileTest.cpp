@@ -2,12 +2,15 @@
 #include "params/MidiAssignmentsFile.h"
 #include "platform/os/SettingsFolder.h"
 #include "tests/params/AssignmentPairs.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -292,5 +295,69 @@ TEST(SettingsFolder, ReplaceFileOverwritesAnExistingTarget)
     in >> contents;
     EXPECT_EQ("new", contents);
     EXPECT_FALSE(replaceFile((temporary.path() / "absent").string(), target.string()));
+}
+// Settings folders this user may read but not write: a folder of its own made read-only, and a
+// shared one that another account owns.
+struct ReadOnlyFolder
+{
+    const char* name;
+    bool ownFolder;
+    fs::perms mode;
+};
+constexpr ReadOnlyFolder kReadOnlyFolders[] = {
+    {"own folder, mode 555", true, fs::perms(0555)},
+    {"another account's folder, mode 755", false, fs::perms(0755)},
+};
+
+// Lays out base/Brightmoor with the file (mode 644) as the case has it; false when this account
+// cannot arrange it (a folder of another account needs root to give it away).
+bool layOutReadOnlyFolder(const fs::path& base, const ReadOnlyFolder& folder, const std::string& contents)
+{
+    if (!folder.ownFolder && !unprivileged::isRoot())
+        return false;
+    fs::permissions(base, fs::perms(0755));
+    const fs::path settings = base / "Brightmoor";
+    fs::create_directories(settings);
+    std::ofstream(settings / kMidiAssignmentsFileName, std::ios::binary) << contents;
+    fs::permissions(settings / kMidiAssignmentsFileName, fs::perms(0644));
+    if (folder.ownFolder && !unprivileged::giveToChild(settings))
+        return false;
+    fs::permissions(settings, folder.mode);
+    return true;
+}
+
+TEST(SettingsFolder, ReadOnlyFolderIsReadAndASaveThereFailsKeepingTheFile)
+{
+    for (const ReadOnlyFolder& folder : kReadOnlyFolders)
+    {
+        SCOPED_TRACE(folder.name);
+        TemporaryFolder temporary;
+        const std::string contents = "168 7\n12 7\n";
+        if (!layOutReadOnlyFolder(temporary.path(), folder, contents))
+        {
+            std::printf("skipped as this account: %s\n", folder.name);
+            continue;
+        }
+        ScopedEnvironment config("XDG_CONFIG_HOME", temporary.path().string());
+        const std::string settings = temporary.path().string() + "/Brightmoor/";
+        const std::string answer = unprivileged::run([&]() -> std::string {
+            if (ensureSettingsFolder() != settings)
+                return "the folder was not used";
+            MidiAssignmentTable table;
+            if (!loadMidiAssignments(table, settings) || pairsOf(table) != Pairs{{7, 168}, {7, 12}})
+                return "the assignments were not read";
+            table.assign(9, 9);
+            if (saveMidiAssignments(table, settings, replaceFile))
+                return "a save that could not write reported success";
+            return "";
+        });
+        EXPECT_EQ("", answer);
+        std::ifstream in(settings + kMidiAssignmentsFileName, std::ios::binary);
+        std::ostringstream kept;
+        kept << in.rdbuf();
+        EXPECT_EQ(contents, kept.str()) << "the file is kept as it was";
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(settings), fs::directory_iterator())) << "nothing left beside it";
+        fs::permissions(settings, fs::perms(0755));
+    }
 }
 } // namespace

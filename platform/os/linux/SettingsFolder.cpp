@@ -58,9 +58,9 @@ std::string ensureSettingsFolder()
     if (base.empty())
         return std::string();
     const std::string folder = base + "/Brightmoor";
+    // An existing folder counts even when this user may not write to it (a shared or managed
+    // configuration): its file is still read, and a save there fails on its own.
     if (!isDirectory(folder) && !makeFolders(folder))
-        return std::string();
-    if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
         return std::string();
     return folder + "/";
 }

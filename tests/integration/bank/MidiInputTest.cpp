@@ -4,8 +4,12 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
 
 #include "params/ParameterLayout.h"
+#include "tests/support/Unprivileged.h"
+#include "tools/host/PluginLibrary.h"
 
 using namespace ostin;
 
@@ -161,6 +165,56 @@ TEST_F(MidiInputTest, MissingOrDamagedAssignmentsFileLeavesControllersUnassigned
             host.queueMidi(0, 0xB0, static_cast<uint8_t>(c), 0);
         host.process(64);
         EXPECT_EQ(host.getParameter(kFilterWidth), width) << text;
+    }
+}
+
+// A settings folder this user may read but not write (a shared or managed configuration) still
+// drives its controllers: a folder of the user's own made read-only, and one another account owns.
+TEST_F(MidiInputTest, ReadOnlySettingsFolderStillDrivesItsControllers)
+{
+    namespace fs = std::filesystem;
+    struct Folder {
+        const char* name;
+        bool own;
+        fs::perms mode;
+    };
+    const Folder folders[] = {{"own folder, mode 555", true, fs::perms(0555)},
+                              {"another account's folder, mode 755", false, fs::perms(0755)}};
+    for (const Folder& folder : folders) {
+        SCOPED_TRACE(folder.name);
+        if (!folder.own && !unprivileged::isRoot()) {
+            std::printf("skipped as this account: %s\n", folder.name);
+            continue;
+        }
+        writeAssignments("175 74\n168 7\n");
+        const fs::path settings = config.path() / "Brightmoor";
+        fs::permissions(config.path(), fs::perms(0755));
+        fs::permissions(settings / "Ostin MIDI Assignments.txt", fs::perms(0644));
+        if (folder.own) {
+            ASSERT_TRUE(unprivileged::giveToChild(settings));
+        }
+        fs::permissions(settings, folder.mode);
+        // Loaded here, so the child finds the binary in memory even where the build folder is
+        // closed to its account; only the settings folder is met as that account.
+        PluginLibrary preloaded;
+        ASSERT_TRUE(preloaded.load(OSTIN_PLUGIN_PATH)) << preloaded.error();
+        const std::string answer = unprivileged::run([]() -> std::string {
+            TestHost user;
+            if (!user.load(OSTIN_PLUGIN_PATH))
+                return "not loaded: " + user.error();
+            user.open();
+            for (uint8_t value : {0, 127}) {
+                user.queueMidi(0, 0xB0, 74, value);
+                user.queueMidi(0, 0xB0, 7, value);
+                user.process(64);
+                const float expected = value / 127.0f;
+                if (user.getParameter(kFilterFrequency) != expected || user.getParameter(kMasterLevel) != expected)
+                    return "the controllers are not assigned";
+            }
+            return "";
+        });
+        EXPECT_EQ(answer, "");
+        fs::permissions(settings, fs::perms(0755));
     }
 }
 

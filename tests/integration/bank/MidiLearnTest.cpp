@@ -227,13 +227,15 @@ TEST_F(MidiLearnTest, ConnectionEditsAreInTheChunkAtOnce)
 {
     writeFile("");
     Ostin& effect = build();
-    void* data = nullptr;
-    ASSERT_EQ(effect.getChunk(&data, true), 836);
-    const auto* record = static_cast<const OstinProgram*>(data);
+    auto connection = [&effect] {
+        void* data = nullptr;
+        EXPECT_EQ(effect.getChunk(&data, true), 836);
+        return static_cast<const OstinProgram*>(data)->connections[7 * 2 + 5];
+    };
     effect.toggleConnection(2, 5);
-    EXPECT_EQ(record->connections[7 * 2 + 5], 1);
+    EXPECT_EQ(connection(), 1);
     effect.toggleConnection(2, 5);
-    EXPECT_EQ(record->connections[7 * 2 + 5], 0);
+    EXPECT_EQ(connection(), 0);
 }
 
 TEST_F(MidiLearnTest, ProgramChangeTellsTheEditor)
