@@ -58,6 +58,23 @@ TEST_F(OstinEditorTest, ControlsSitAtTheirLayoutPlacesInsideTheWindow)
         {ostin::kMasterLevel, CRect(400, 349, 420, 407), true},
         {ostin::kFxLevel, CRect(400, 349, 420, 407), false},
         {ostin::kTagAbout, CRect(0, 0, 451, 45), true},
+        // The program's own controls.
+        {ostin::voiceParameter(0, ostin::kVoiceThreshold), CRect(91, 166, 137, 212), true},
+        {ostin::voiceParameter(4, ostin::kVoiceThreshold), CRect(91, 222, 137, 268), true},
+        {ostin::voiceParameter(6, ostin::kVoiceThreshold), CRect(43, 138, 89, 184), true},
+        {ostin::kTempo, CRect(17, 76, 97, 107), true},
+        {ostin::kTagVoiceSelector, CRect(248, 76, 265, 107), true},
+        {ostin::voiceSlotTag(ostin::kVoiceThreshold), CRect(286, 76, 303, 107), true},
+        {ostin::voiceSlotTag(ostin::kVoicePitch), CRect(318, 76, 378, 107), true},
+        {ostin::voiceSlotTag(ostin::kVoiceAmReceive), CRect(348, 249, 428, 258), true},
+        {ostin::voiceSlotTag(ostin::kVoiceAmpDecayTime), CRect(235, 109, 335, 168), true},
+        {ostin::voiceSlotTag(ostin::kVoicePitchAmount), CRect(336, 109, 436, 168), true},
+        {ostin::voiceSlotTag(ostin::kVoiceTimbreY), CRect(338, 170, 437, 219), true},
+        {ostin::kLeftDelayTime, CRect(75, 320, 145, 351), false},
+        {ostin::kFilterWidth, CRect(300, 389, 380, 398), false},
+        {ostin::kTagFilterWidth, CRect(174, 297, 292, 413), false},
+        {ostin::mixerParameter(4, ostin::kMixerPanning), CRect(259, 325, 291, 334), true},
+        {ostin::mixerParameter(0, ostin::kMixerFxSend), CRect(107, 314, 139, 323), true},
     };
     for (const auto& e : expected) {
         CControl* c = control(e.tag);
