@@ -86,6 +86,10 @@ public:
     void useWideLanes(bool wide);
     bool usesWideLanes() const { return wideLanes; }
 
+    // Audio thread: whether the last sub-block took the quiet path (nothing sounding, the FX
+    // and the buses at rest: exact zeros at almost no cost).
+    bool renderedQuietly() const { return quietSubBlock; }
+
     bool isConnected(int from, int to) const;
     void toggleConnection(int from, int to);
     void clearConnections(bool clearProgram);
@@ -281,6 +285,7 @@ private:
     float sendLeft[kSubBlock] = {};
     float sendRight[kSubBlock] = {};
     bool sumsZero = false;  // all four hold only zeros
+    bool quietSubBlock = false;
     float masterNow = 0.0f;
     float fxNow = 0.0f;
 };
