@@ -55,11 +55,11 @@ void storePart(float* p, __m128 v, int count)
 __m128 back2(__m128 before, __m128 x) { return _mm_shuffle_ps(before, x, _MM_SHUFFLE(1, 0, 3, 2)); }
 __m128 back1(__m128 before, __m128 x) { return _mm_shuffle_ps(back2(before, x), x, _MM_SHUFFLE(2, 1, 2, 1)); }
 
-// StereoFxDelay::shape in each lane: NaN becomes 0 (the clamp alone would keep it).
+// StereoFxDelay::shape in each lane. The processor's max gives its second operand where the
+// first is NaN: a NaN becomes -1, as in the scalar comparisons.
 __m128 shapeLanes(__m128 u)
 {
-    const __m128 clamped = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_set1_ps(-1.0f), u));
-    const __m128 x = _mm_and_ps(_mm_cmpord_ps(u, u), clamped);
+    const __m128 x = _mm_min_ps(_mm_max_ps(u, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
     const __m128 cube = _mm_mul_ps(_mm_mul_ps(x, x), x);
     return _mm_mul_ps(_mm_set1_ps(0.45f), _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(3.0f), x), cube));
 }

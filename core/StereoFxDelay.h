@@ -53,10 +53,10 @@ public:
 
     // 0.45 (3u - u^3) is a soft clipper only up to |u| = 1; beyond, it folds and then
     // grows as u^3, which would let the feedback loop run away to infinity. The input is
-    // held at the clipper's knee instead. NaN becomes 0: kept, it would circulate for ever.
+    // held at the clipper's knee instead, and so is NaN (at -1): kept, it would circulate for ever.
     static float shape(float u)
     {
-        const float x = u > 1.0f ? 1.0f : (u < -1.0f ? -1.0f : (u == u ? u : 0.0f));
+        const float x = u > 1.0f ? 1.0f : (u >= -1.0f ? u : -1.0f);
         return 0.45f * (3.0f * x - x * x * x);
     }
 
