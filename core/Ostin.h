@@ -130,7 +130,7 @@ private:
         float* const amplitude = run.amplitude + from;
         float* const pitchHz = run.pitchHz + from;
         float* const level = run.level + from;
-        const int made = wideLanes && voices[i].prepareLinesWide(amplitude, pitchHz, level, to - from)
+        const int made = wideLanes && voices[i].prepareRunWide(amplitude, pitchHz, level, to - from)
                              ? to - from
                              : voices[i].prepare(amplitude, pitchHz, level, to - from);
         return ((1u << made) - 1u) << from;

@@ -83,6 +83,19 @@ public:
         return Lines::write(out, a, n - pieceStart, gain);
     }
 
+    // runInPiece(out, n[, gain]) where hasRunInPiece(n), written by Runs of another instruction
+    // set: Runs::line(out, a, offset[, gain]) as Lines::write above, Runs::quintic(out, a,
+    // offset[, gain]) with Quintic's operations in its order for each j, narrowed as
+    // static_cast<float> would (times the gain in float); both return the last value before the gain.
+    template <class Runs>
+    float runPieceWith(float* out, int n) const {
+        return pieceIsLine ? Runs::line(out, a, n - pieceStart) : Runs::quintic(out, a, n - pieceStart);
+    }
+    template <class Runs>
+    float runPieceWith(float* out, int n, float gain) const {
+        return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain) : Runs::quintic(out, a, n - pieceStart, gain);
+    }
+
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
 
