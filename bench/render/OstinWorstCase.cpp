@@ -1,8 +1,8 @@
 // Times the built plug-in through its entry point, as a host drives it: the worst case (all seven
-// voices struck as a chord every 4 blocks with cross FM and AM and the FX up), several instances
+// voices struck as a chord every 2048 samples, 4 blocks of 512, with cross FM and AM and the FX up), several instances
 // side by side on one thread, and the cost of each second after a burst against a fresh idle
 // instance. Builds for Linux and for the 32-bit DLL (run under wine), so that both are timed alike.
-//   ostin-worst-case PLUGIN worst [SECONDS] [BLOCK] [INSTANCES] [CHORD_EVERY_BLOCKS]
+//   ostin-worst-case PLUGIN worst [SECONDS] [BLOCK] [INSTANCES] [CHORD_EVERY_SAMPLES]
 //   ostin-worst-case PLUGIN after [BURST_SECONDS] [WINDOWS] [BLOCK]
 #include <algorithm>
 #include <chrono>
@@ -27,7 +27,8 @@ namespace {
 using namespace ostin;
 
 constexpr double kRate = 44100.0;
-int chordBlocks = 4;  // 0: one chord at the start only
+// A chord every 4 blocks of 512 samples, whatever the block size; 0: one chord at the start only.
+int chordSamples = 2048;
 constexpr int kInitProgram = 41;
 
 // Under callgrind each window's instructions go to a dump of their own.
@@ -68,23 +69,26 @@ public:
         host.setParameter(kFxLevel, 1.0f);
         host.setParameter(kFxMute, 0.0f);
     }
-    void chord()
+    void chord(int32_t delta)
     {
         for (uint8_t note : {60, 62, 64, 65, 67, 69, 71})
-            host.queueMidi(0, 0x90, note, 100);
+            host.queueMidi(delta, 0x90, note, 100);
     }
-    // One block; a chord every kChordBlocks blocks while `playing`.
+    // One block; while `playing`, a chord at each multiple of chordSamples it holds.
     void block(int32_t frames, bool playing)
     {
-        if (playing && (chordBlocks > 0 ? blocks % chordBlocks == 0 : blocks == 0))
-            chord();
-        ++blocks;
+        if (playing) {
+            const long every = chordSamples > 0 ? chordSamples : 1L << 62;
+            for (long at = (position + every - 1) / every * every; at < position + frames; at += every)
+                chord(static_cast<int32_t>(at - position));
+        }
+        position += frames;
         host.process(frames);
     }
 
 private:
     TestHost host;
-    long blocks = 0;
+    long position = 0;  // samples rendered
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -166,7 +170,7 @@ int main(int argc, char** argv)
     }
     const std::string path = argv[1], mode = argv[2];
     const auto arg = [&](int i, double fallback) { return argc > i ? std::atof(argv[i]) : fallback; };
-    chordBlocks = static_cast<int>(arg(6, 4));
+    chordSamples = static_cast<int>(arg(6, 2048));
     if (mode == "worst")
         return worst(path, arg(3, 10.0), static_cast<int32_t>(arg(4, 512)), static_cast<int>(arg(5, 1)));
     if (mode == "after")
