@@ -6,6 +6,7 @@
 //   ostin-worst-case PLUGIN after [BURST_SECONDS] [WINDOWS] [BLOCK]
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -78,8 +79,8 @@ public:
     void block(int32_t frames, bool playing)
     {
         if (playing) {
-            const long every = chordSamples > 0 ? chordSamples : 1L << 62;
-            for (long at = (position + every - 1) / every * every; at < position + frames; at += every)
+            const int64_t every = chordSamples > 0 ? chordSamples : INT64_MAX / 2;
+            for (int64_t at = (position + every - 1) / every * every; at < position + frames; at += every)
                 chord(static_cast<int32_t>(at - position));
         }
         position += frames;
@@ -88,7 +89,7 @@ public:
 
 private:
     TestHost host;
-    long position = 0;  // samples rendered
+    int64_t position = 0;  // samples rendered
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start)
