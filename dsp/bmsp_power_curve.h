@@ -213,7 +213,7 @@ private:
         std::uint64_t x = ~0ull, p = ~0ull;  // a NaN's bits: no call has them
         double y = 0.0;
     };
-    static constexpr int kMemoBits = 9;
+    static constexpr int kMemoBits = 10;
 
     // Levels under 1e-20 are given as 0, which keeps denormal numbers out of the output.
     static float narrow(double v) { return std::fabs(v) < kTiny ? 0.0f : static_cast<float>(v); }
