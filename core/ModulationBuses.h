@@ -35,6 +35,15 @@ public:
         return fmBus == 0.0f && amFollower.value() < kFollowerFloor && std::fabs(amBus) < 1.0e-9f;
     }
 
+    // Resting, or the follower standing still after AM with no FM and the AM bus as small as at
+    // rest: the render loop's silent samples then only swap the AM filter between its two
+    // ripple states, which settle() does for any number of samples at once. No voice hears the
+    // difference between these and rest, so the render loop may take its quiet path.
+    bool isQuiet() const
+    {
+        return fmBus == 0.0f && std::fabs(amBus) < 1.0e-9f && (amFollower.value() < kFollowerFloor || followerStill());
+    }
+
     // The buses' values, as the voices' inputs of the next sample.
     struct Values {
         float am;

@@ -91,6 +91,10 @@ public:
     void useWideLanes(bool wide);
     bool usesWideLanes() const { return wideLanes; }
 
+    // Audio thread: whether the last sub-block took the quiet path (nothing sounding, the FX
+    // and the buses at rest: exact zeros at almost no cost).
+    bool renderedQuietly() const { return quietSubBlock; }
+
     bool isConnected(int from, int to) const;
     void toggleConnection(int from, int to);
     void clearConnections(bool clearProgram);
@@ -131,7 +135,7 @@ private:
         float* const amplitude = run.amplitude + from;
         float* const pitchHz = run.pitchHz + from;
         float* const level = run.level + from;
-        const int made = wideLanes && voices[i].prepareLinesWide(amplitude, pitchHz, level, to - from)
+        const int made = wideLanes && voices[i].prepareRunWide(amplitude, pitchHz, level, to - from)
                              ? to - from
                              : voices[i].prepare(amplitude, pitchHz, level, to - from);
         return ((1u << made) - 1u) << from;
@@ -316,6 +320,7 @@ private:
     float sendLeft[kSubBlock] = {};
     float sendRight[kSubBlock] = {};
     bool sumsZero = false;  // all four hold only zeros
+    bool quietSubBlock = false;
     float masterNow = 0.0f;
     float fxNow = 0.0f;
 };

@@ -108,8 +108,14 @@ inline void Ostin::stepSmoother(int n, bmsp_smoother_lag_processor& smoother, fl
     }
     const uint32_t before = bmsp::floatBits(smoother.getState());
     smoother.step();
-    if (bmsp::floatBits(smoother.getState()) == before)
-        settledSmoothers |= 1u << n;
+    if (bmsp::floatBits(smoother.getState()) != before)
+        return;
+    // Rounding stalls the glide up to about 1e-4 short of its target (the +5 offset). A level
+    // of 0 must be silence, not -80 dB: there the glide rests on 0. Other targets keep the
+    // stalled value (under 0.003 dB away), and with it the bits of every render.
+    if (target == 0.0f)
+        smoother.jumpTo(0.0f);
+    settledSmoothers |= 1u << n;
 }
 
 // A voice whose envelope has ended renders nothing and does not advance: it is left out of
@@ -125,10 +131,14 @@ void Ostin::findSoundingVoices()
 void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
 {
     const int32_t count = end - start;
-    // Nothing sounding, the FX silent and the buses at rest: the outputs are exactly zero
+    // Nothing sounding, the FX silent and the buses quiet: the outputs are exactly zero
     // unless a tick starts something.
-    const bool quiet = soundingVoices == 0 && fx.isSilent() && modulation.isResting();
-    if (!runSequencer(start, end) && quiet) {
+    const bool quiet = soundingVoices == 0 && fx.isSilent() && modulation.isQuiet();
+    quietSubBlock = !runSequencer(start, end) && quiet;
+    if (quietSubBlock) {
+        // The buses' silent samples, as the voices' loop would have done them.
+        if (!modulation.isResting())
+            modulation.settle(count);
         std::memset(outputs[0] + start, 0, sizeof(float) * static_cast<size_t>(count));
         std::memset(outputs[1] + start, 0, sizeof(float) * static_cast<size_t>(count));
         return;

@@ -55,10 +55,11 @@ void storePart(float* p, __m128 v, int count)
 __m128 back2(__m128 before, __m128 x) { return _mm_shuffle_ps(before, x, _MM_SHUFFLE(1, 0, 3, 2)); }
 __m128 back1(__m128 before, __m128 x) { return _mm_shuffle_ps(back2(before, x), x, _MM_SHUFFLE(2, 1, 2, 1)); }
 
-// StereoFxDelay::shape in each lane: the clamp keeps a NaN as the scalar comparisons do.
+// StereoFxDelay::shape in each lane. The processor's max gives its second operand where the
+// first is NaN: a NaN becomes -1, as in the scalar comparisons.
 __m128 shapeLanes(__m128 u)
 {
-    const __m128 x = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_set1_ps(-1.0f), u));
+    const __m128 x = _mm_min_ps(_mm_max_ps(u, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
     const __m128 cube = _mm_mul_ps(_mm_mul_ps(x, x), x);
     return _mm_mul_ps(_mm_set1_ps(0.45f), _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(3.0f), x), cube));
 }
@@ -77,12 +78,13 @@ __m128 interpolated(__m128 newer, __m128 older, __m128 weight, __m128 rest)
     return BandSectionLanes::flushDenormal(_mm_add_ps(_mm_mul_ps(weight, newer), _mm_mul_ps(rest, older)));
 }
 
-// Bit k set where sample k of `a` and `b` is 0, for values that are never -0 (flushed ones), so
-// that 0 means no bit set.
-unsigned zeroBits(__m128 a, __m128 b)
+__m128 magnitude(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+__m128 largerMagnitude(__m128 a, __m128 b) { return _mm_max_ps(magnitude(a), magnitude(b)); }
+
+// Bit k set where lane k is above the floor in size. With a floor of 0: where it is not 0.
+unsigned aboveFloor(__m128 v, __m128 floor)
 {
-    const __m128i bits = _mm_castps_si128(_mm_or_ps(a, b));
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128()))));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(magnitude(v), floor)));
 }
 
 // Four samples' pairs, in lanes 2 and 3 of rows[0 .. 3], as one vector per side.
@@ -106,16 +108,18 @@ struct Side {
     float rest;
 };
 
-// What a run works on: the band sections, the feedback gain and what the lines gave last.
+// What a run works on: the band sections, the feedback gain, what the lines gave last and the
+// size at which a value counts as signal.
 struct FxState {
     BandSectionLanes::Saved* bands;
     float feedback;
     float* delayed;
+    float floor;
 };
 
 // Both sides at once, each lane doing exactly one side's scalar operations in their order:
 // shaper, high-pass, low-pass, then the line's write and interpolated read. Returns the last
-// sample at which a line was given or gave anything but 0, or -1.
+// sample at which a line was given or gave a value above the floor in size, or -1.
 __attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Side& right, int samples)
 {
     // Lanes 2 and 3 of the high-pass step along on what they hold and are never kept.
@@ -126,6 +130,7 @@ __attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Si
     const __m128 weight = pair(left.weight, right.weight);
     const __m128 rest = pair(left.rest, right.rest);
     __m128 delayed = pair(fx.delayed[0], fx.delayed[1]);
+    const __m128 floor = _mm_set1_ps(fx.floor);
     int lastSignal = -1;
     for (int j = 0; j < samples; ++j) {
         const __m128 x = shapedInput(delayed, feedback, pair(left.send[j], right.send[j]));
@@ -135,7 +140,7 @@ __attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Si
         delayed = interpolated(pair(left.newer[j], right.newer[j]), pair(left.older[j], right.older[j]), weight, rest);
         left.out[j] = _mm_cvtss_f32(delayed);
         right.out[j] = _mm_cvtss_f32(_mm_shuffle_ps(delayed, delayed, 1));
-        if (_mm_movemask_ps(_mm_cmpneq_ps(_mm_movelh_ps(filtered, delayed), _mm_setzero_ps())) != 0)
+        if (aboveFloor(_mm_movelh_ps(filtered, delayed), floor) != 0)
             lastSignal = j;
     }
     highPass.joinState<0>(highPass, lowPass);
@@ -162,7 +167,7 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int length)
     __m128 beforeLeft = _mm_set1_ps(fx.delayed[0]);
     __m128 beforeRight = _mm_set1_ps(fx.delayed[1]);
     __m128 x[kLongestRun / 2];  // the shaped inputs, (left, right) of samples 2i and 2i + 1 in x[i]
-    __m128 gave[kLongestRun / 4];  // both sides' reads by group, ored
+    __m128 gave[kLongestRun / 4];  // both sides' reads by group, the larger in size
     const auto readGroup = [&](int g, int count) {
         const __m128 delayedLeft =
             interpolated(loadPart(left.older + g + 1, count), loadPart(left.older + g, count), weightLeft, restLeft);
@@ -170,7 +175,7 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int length)
             interpolated(loadPart(right.older + g + 1, count), loadPart(right.older + g, count), weightRight, restRight);
         storePart(left.out + g, delayedLeft, count);
         storePart(right.out + g, delayedRight, count);
-        gave[g / 4] = _mm_or_ps(delayedLeft, delayedRight);
+        gave[g / 4] = largerMagnitude(delayedLeft, delayedRight);
         // Each sample feeds back the line's output of the sample before.
         const __m128 xLeft = shapedInput(back1(beforeLeft, delayedLeft), gain, loadPart(left.send + g, count));
         const __m128 xRight = shapedInput(back1(beforeRight, delayedRight), gain, loadPart(right.send + g, count));
@@ -207,7 +212,8 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int length)
     y[samples + 1] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
     bands.joinState<2>(last, bands);
     bands.storeState(*fx.bands);
-    unsigned zero = 0;  // bit j: the lines were given and gave 0 at sample j
+    const __m128 floor = _mm_set1_ps(fx.floor);
+    unsigned signal = 0;  // bit j: a line was given or gave a value above the floor at sample j
     // A part group's columns are read whole.
     if (samples % 4 != 0)
         for (int j = samples + 2; j < samples + 6; ++j)
@@ -218,9 +224,9 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int length)
         upperColumnsOf(y + 2 + g, filteredLeft, filteredRight);
         storePart(left.write + g, filteredLeft, count);
         storePart(right.write + g, filteredRight, count);
-        zero |= zeroBits(_mm_or_ps(filteredLeft, filteredRight), gave[g / 4]) << g;
+        signal |= aboveFloor(_mm_max_ps(largerMagnitude(filteredLeft, filteredRight), gave[g / 4]), floor) << g;
     }
-    const unsigned signal = ~zero & ((1u << samples) - 1u);
+    signal &= (1u << samples) - 1u;
     return signal != 0 ? 31 - __builtin_clz(signal) : -1;
 }
 
@@ -288,7 +294,7 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
                                 int samples)
 {
     float delayed[2] = {delayOutLeft, delayOutRight};
-    FxState state{&bands, delayFeedback, delayed};
+    FxState state{&bands, delayFeedback, delayed, silenceFloor};
     const float weightLeft = delayLeft.getWeight();
     const float weightRight = delayRight.getWeight();
     // The positions in locals, so that they stay in registers.
@@ -342,8 +348,15 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
 void StereoFxDelay::trackSilence(int lastSignal, int samples)
 {
     zeroRun = lastSignal >= 0 ? samples - 1 - lastSignal : std::min(zeroRun, INT_MAX - samples) + samples;
-    if (zeroRun >= delayLeft.getLength() && zeroRun >= delayRight.getLength())
-        silent = bands.atRest();
+    if (zeroRun < delayLeft.getLength() || zeroRun < delayRight.getLength() || !bands.atRest(silenceFloor))
+        return;
+    // Once per tail: what is left is below the floor, and the same as nothing.
+    delayLeft.zeroSamples();
+    delayRight.zeroSamples();
+    bands.clearState();
+    delayOutLeft = 0.0f;
+    delayOutRight = 0.0f;
+    silent = true;
 }
 
 float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLongestDelayMs); }

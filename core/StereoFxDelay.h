@@ -22,7 +22,9 @@ public:
     // Empties the delay lines and the filter and feedback state.
     void clear();
 
-    void setFeedback(float gain) { delayFeedback = gain; }
+    // NaN becomes 0 and gains beyond 0 .. 1 are held there: whatever a host automates, the
+    // loop's gain stays finite.
+    void setFeedback(float gain) { delayFeedback = gain > 0.0f ? (gain < 1.0f ? gain : 1.0f) : 0.0f; }
     float getFeedback() const { return delayFeedback; }
 
     // Once per sub-block: glide the delay times and the filter frequency one step and
@@ -51,22 +53,34 @@ public:
 
     // 0.45 (3u - u^3) is a soft clipper only up to |u| = 1; beyond, it folds and then
     // grows as u^3, which would let the feedback loop run away to infinity. The input is
-    // held at the clipper's knee instead.
+    // held at the clipper's knee instead, and so is NaN (at -1): kept, it would circulate for ever.
     static float shape(float u)
     {
-        const float x = u > 1.0f ? 1.0f : (u < -1.0f ? -1.0f : u);
+        const float x = u > 1.0f ? 1.0f : (u >= -1.0f ? u : -1.0f);
         return 0.45f * (3.0f * x - x * x * x);
     }
+
+    // A loop whose every value stayed at or below this size for a whole line length is
+    // silent: 1e-18 (-360 dBFS) is far below anything audible, and what such a state would
+    // add to a later signal (about 1e-18 times the loop's gain) is under half a unit in the
+    // last place of any float sample above 1e-10 (-200 dBFS). Without it the loop's rounding
+    // keeps a value near 1e-36 circulating for ever once it has decayed.
+    static constexpr float kSilenceFloor = 1.0e-18f;
+    // The floor in use; 0 counts every nonzero value as signal (the loop then goes silent only
+    // on exact zeros).
+    void setSilenceFloor(float floor) { silenceFloor = floor > 0.0f ? floor : 0.0f; }
 
     static float clampDelayMs(float ms);
 
 private:
-    // Returns the last sample at which a line was given or gave anything but 0, or -1.
+    // Returns the last sample at which a line was given or gave a value above the silence
+    // floor in size, or -1.
     int processLanes(const float* sendLeft, const float* sendRight, float* returnLeft, float* returnRight,
                      int samples);
-    // Once both lines hold nothing but zeros and the filters are at rest, silence in gives
-    // exactly silence out: the loop then skips its work until a send arrives. Where the
-    // read and write positions stand in an all-zero buffer is never heard.
+    // Once both lines hold nothing above the floor and the filters are at rest below it, the
+    // loop is emptied: silence in then gives exactly silence out, and the loop skips its work
+    // until a send arrives. Where the read and write positions stand in an all-zero buffer is
+    // never heard.
     void trackSilence(int lastSignal, int samples);
     void setLowPass(float hz);
     void setHighPass(float hz);
@@ -84,7 +98,8 @@ private:
     Relaxed<float> delayFeedback{0.5f};
     float delayOutLeft = 0.0f;
     float delayOutRight = 0.0f;
-    int zeroRun = 0;        // samples since a line was last given anything but 0
+    float silenceFloor = kSilenceFloor;
+    int zeroRun = 0;        // samples since a line was last given or gave a value above the floor
     bool silent = false;
     // What the lines and sections were last set to.
     float appliedLeftMs = -1.0f;

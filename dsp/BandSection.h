@@ -3,6 +3,7 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
 #include <initializer_list>
 
 #include "dsp/bmsp_numeric.h"
@@ -55,10 +56,11 @@ struct BandSectionLanes {
             for (float* row : {x1, x2, y1, y2, y})
                 for (int k = 0; k < 4; ++k) row[k] = 0.0f;
         }
-        bool atRest() const {
+        // Every state value at most `floor` in size (NaN counts as at rest: it is replaced).
+        bool atRest(float floor = 0.0f) const {
             for (const float* row : {x1, x2, y1, y2, y})
                 for (int k = 0; k < 4; ++k)
-                    if (row[k] != 0.0f) return false;
+                    if (std::fabs(row[k]) > floor) return false;
             return true;
         }
     };

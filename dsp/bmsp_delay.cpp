@@ -32,6 +32,8 @@ void bmsp_delay::clear() {
     readIndex = 0;
 }
 
+void bmsp_delay::zeroSamples() { std::fill(buffer, buffer + length, 0.0f); }
+
 void bmsp_delay::setSampleRate(float rate) {
     const float old = sampleRate;
     if (!applySampleRate(rate)) return;

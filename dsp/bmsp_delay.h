@@ -16,6 +16,8 @@ public:
 
     // All samples 0, writeIndex = delaySamples, readIndex = 0.
     void clear() override;
+    // All samples 0, the positions kept.
+    void zeroSamples();
     // Keeps the delay in milliseconds: the buffer is rescaled to the new rate.
     void setSampleRate(float rate) override;
     float process(float x) override {

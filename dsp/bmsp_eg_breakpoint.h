@@ -64,6 +64,17 @@ public:
         output = curve.runInPiece(out, counter, gain);
         counter += bmsp_power_curve::kRun;
     }
+    // runInPiece() written by Runs (bmsp_power_curve::runPieceWith), where hasRunInPiece().
+    template <class Runs>
+    void runInPieceWith(float* out) {
+        output = curve.runPieceWith<Runs>(out, counter);
+        counter += bmsp_power_curve::kRun;
+    }
+    template <class Runs>
+    void runInPieceWith(float* out, float gain) {
+        output = curve.runPieceWith<Runs>(out, counter, gain);
+        counter += bmsp_power_curve::kRun;
+    }
     // The same where the piece is a line, written by Lines (bmsp_power_curve::runLineInPiece).
     bool hasLineRunInPiece() const { return counter < runLimit && curve.hasLineRunInPiece(counter); }
     template <class Lines>

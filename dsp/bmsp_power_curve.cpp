@@ -78,7 +78,7 @@ double bmsp_power_curve::baseAt(int n) const {
 }
 
 float bmsp_power_curve::exactValue(int n) const {
-    return narrow(base + scale * std::pow(baseAt(n), exponent));
+    return narrow(base + scale * power(baseAt(n), exponent));
 }
 
 float bmsp_power_curve::refill(int n) {
@@ -150,10 +150,10 @@ void bmsp_power_curve::plan(int n) {
     if (count <= 0) return planExact(n, 1);
 
     const double b0 = baseAt(n);
-    const double y0 = anchorValid && anchorBase == b0 ? anchorPower : std::pow(b0, exponent);
+    const double y0 = anchorValid && anchorBase == b0 ? anchorPower : power(b0, exponent);
     for (int k = count;;) {
         const double b1 = baseAt(n + k);
-        const double y1 = std::pow(b1, exponent);
+        const double y1 = power(b1, exponent);
         const double v0 = std::fabs(base + scale * y0), v1 = std::fabs(base + scale * y1);
         if (std::max(v0, v1) < kTiny) return planZero(n, k);
         if (std::min(v0, v1) < kTiny) return planExact(n, k);
@@ -161,7 +161,7 @@ void bmsp_power_curve::plan(int n) {
         if (bound <= kTolerance) return fitPiece(n, k, b0, y0, b1, y1);
         if (k <= kShortestPiece || !(bound < kInfinity)) return planExact(n, std::min(k, kExactRun));
         // The bound shrinks at least with the sixth power of the piece length.
-        const int shrunk = static_cast<int>(k * std::pow(kTolerance / bound, 1.0 / 6.0) * 0.9);
+        const int shrunk = static_cast<int>(k * power(kTolerance / bound, 1.0 / 6.0) * 0.9);
         k = std::max(kShortestPiece, std::min(shrunk, k / 2));
     }
 }

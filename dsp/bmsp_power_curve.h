@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // A segment of N samples from level L0 by delta: at sample n, with u = n / N,
 //   convex:  L0 + delta * u^p
@@ -79,6 +81,19 @@ public:
     template <class Lines>
     float runLineInPiece(float* out, int n, float gain) const {
         return Lines::write(out, a, n - pieceStart, gain);
+    }
+
+    // runInPiece(out, n[, gain]) where hasRunInPiece(n), written by Runs of another instruction
+    // set: Runs::line(out, a, offset[, gain]) as Lines::write above, Runs::quintic(out, a,
+    // offset[, gain]) with Quintic's operations in its order for each j, narrowed as
+    // static_cast<float> would (times the gain in float); both return the last value before the gain.
+    template <class Runs>
+    float runPieceWith(float* out, int n) const {
+        return pieceIsLine ? Runs::line(out, a, n - pieceStart) : Runs::quintic(out, a, n - pieceStart);
+    }
+    template <class Runs>
+    float runPieceWith(float* out, int n, float gain) const {
+        return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain) : Runs::quintic(out, a, n - pieceStart, gain);
     }
 
     int getLength() const { return length; }
@@ -176,6 +191,30 @@ private:
     double baseAt(int n) const;
     float exactValue(int n) const;
 
+    // std::pow(x, p), remembered: a segment struck again asks for the same powers again (its
+    // bases are n / length), and pow costs a hundred instructions or more (several times that
+    // with the 32-bit build's x87 pow). A remembered result is the call's own, bit for bit.
+    double power(double x, double p) const {
+        const std::uint64_t xBits = bitsOf(x), pBits = bitsOf(p);
+        Memo& m = memo[((xBits ^ (pBits >> 7)) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
+        if (m.x != xBits || m.p != pBits) {
+            m.x = xBits;
+            m.p = pBits;
+            m.y = std::pow(x, p);
+        }
+        return m.y;
+    }
+    static std::uint64_t bitsOf(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+    struct Memo {
+        std::uint64_t x = ~0ull, p = ~0ull;  // a NaN's bits: no call has them
+        double y = 0.0;
+    };
+    static constexpr int kMemoBits = 10;
+
     // Levels under 1e-20 are given as 0, which keeps denormal numbers out of the output.
     static float narrow(double v) { return std::fabs(v) < kTiny ? 0.0f : static_cast<float>(v); }
     static constexpr double kTiny = 1e-20;
@@ -208,4 +247,7 @@ private:
     bool anchorValid = false;
     double anchorBase = 0.0;
     double anchorPower = 0.0;
+
+    // Last, away from the fields every sample reads.
+    mutable Memo memo[1 << kMemoBits];
 };

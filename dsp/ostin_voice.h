@@ -47,10 +47,11 @@ public:
         }
         return prepareAcross(amplitude, pitchHz, level, samples);
     }
-    // prepare()'s usual run where both envelopes' pieces are lines, with the lines written four
-    // values at a time in AVX2: the same bits. Any other run is left to prepare(): false, and
-    // nothing changes. Only where the processor has AVX2 (builds without it always refuse).
-    bool prepareLinesWide(float* amplitude, float* pitchHz, float* level, int samples);
+    // prepare()'s usual run, a sub-block inside one piece of both envelopes, with the pieces
+    // (lines and fitted quintics) written four values at a time in AVX2: the same bits. Any other
+    // run is left to prepare(): false, and nothing changes. Only where the processor has AVX2
+    // (builds without it always refuse).
+    bool prepareRunWide(float* amplitude, float* pitchHz, float* level, int samples);
     // The oscillators, the shaper and the output of one prepared sample.
     float finish(float amplitude, float pitchHz, float level, float fmInput, float amInput) {
         const float m = modulator.processFree();

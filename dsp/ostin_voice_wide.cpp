@@ -1,4 +1,4 @@
-// The voice's usual envelope run with its lines written in AVX2, four doubles at a time. Compiled
+// The voice's usual envelope run with its pieces written in AVX2, four doubles at a time. Compiled
 // for AVX2 in optimised builds (dsp/CMakeLists.txt) and called only where the processor has it.
 // Whatever it defines must be its own: an inline function of a shared header that the compiler
 // kept out of line here could be the copy the linker picks for the whole plug-in (the test
@@ -10,27 +10,53 @@
 
 namespace {
 
-// bmsp_power_curve's own line writer with the same operations on four sample offsets at a time:
-// the offsets are exact integers, each value is a[0] + a[1] * j in double, and the narrowing
+// bmsp_power_curve's own piece writers with the same operations on four sample offsets at a
+// time: the offsets are exact integers, each value is the line a[0] + a[1] * j or the quintic
+// (a[0] + a[1] j) + j^2 ((a[2] + a[3] j) + j^2 (a[4] + a[5] j)) in double, and the narrowing
 // rounds as static_cast<float> does, so every value keeps its bits.
-struct WideLineRuns {
-    static float write(float* out, const double* a, int offset) {
-        return run(out, a, offset, [](float* to, __m128 four) { _mm_storeu_ps(to, four); });
+struct WidePieceRuns {
+    struct Line {
+        explicit Line(const double* a) : start(_mm256_set1_pd(a[0])), slope(_mm256_set1_pd(a[1])) {}
+        __m256d operator()(__m256d j) const { return _mm256_add_pd(start, _mm256_mul_pd(slope, j)); }
+        __m256d start, slope;
+    };
+    struct Quintic {
+        explicit Quintic(const double* a)
+            : a0(_mm256_set1_pd(a[0])), a1(_mm256_set1_pd(a[1])), a2(_mm256_set1_pd(a[2])),
+              a3(_mm256_set1_pd(a[3])), a4(_mm256_set1_pd(a[4])), a5(_mm256_set1_pd(a[5])) {}
+        __m256d operator()(__m256d j) const {
+            const __m256d j2 = _mm256_mul_pd(j, j);
+            const __m256d low = _mm256_add_pd(a0, _mm256_mul_pd(a1, j));
+            const __m256d middle = _mm256_add_pd(a2, _mm256_mul_pd(a3, j));
+            const __m256d high = _mm256_add_pd(a4, _mm256_mul_pd(a5, j));
+            return _mm256_add_pd(low, _mm256_mul_pd(j2, _mm256_add_pd(middle, _mm256_mul_pd(j2, high))));
+        }
+        __m256d a0, a1, a2, a3, a4, a5;
+    };
+    static float line(float* out, const double* a, int offset) { return run(out, Line(a), offset, Plain()); }
+    static float line(float* out, const double* a, int offset, float gain) {
+        return run(out, Line(a), offset, Scaled(gain));
     }
-    static float write(float* out, const double* a, int offset, float gain) {
-        const __m128 g = _mm_set1_ps(gain);
-        return run(out, a, offset, [g](float* to, __m128 four) { _mm_storeu_ps(to, _mm_mul_ps(four, g)); });
+    static float quintic(float* out, const double* a, int offset) { return run(out, Quintic(a), offset, Plain()); }
+    static float quintic(float* out, const double* a, int offset, float gain) {
+        return run(out, Quintic(a), offset, Scaled(gain));
     }
 
-    template <class Store>
-    __attribute__((always_inline)) static float run(float* out, const double* a, int offset, const Store& store) {
-        const __m256d start = _mm256_set1_pd(a[0]);
-        const __m256d slope = _mm256_set1_pd(a[1]);
+    struct Plain {
+        void operator()(float* to, __m128 four) const { _mm_storeu_ps(to, four); }
+    };
+    struct Scaled {
+        explicit Scaled(float g) : gain(_mm_set1_ps(g)) {}
+        void operator()(float* to, __m128 four) const { _mm_storeu_ps(to, _mm_mul_ps(four, gain)); }
+        __m128 gain;
+    };
+    template <class Value, class Store>
+    __attribute__((always_inline)) static float run(float* out, const Value& value, int offset, const Store& store) {
         const __m256d step = _mm256_set1_pd(4.0);
         __m256d j = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), _mm_setr_epi32(0, 1, 2, 3)));
         __m128 four = _mm_setzero_ps();
         for (int i = 0; i < bmsp_power_curve::kRun; i += 4) {
-            four = _mm256_cvtpd_ps(_mm256_add_pd(start, _mm256_mul_pd(slope, j)));
+            four = _mm256_cvtpd_ps(value(j));
             store(out + i, four);
             j = _mm256_add_pd(j, step);
         }
@@ -41,11 +67,11 @@ struct WideLineRuns {
 } // namespace
 
 // No calls: a function with 256-bit values that calls out gets its stack realigned.
-bool ostin_voice::prepareLinesWide(float* amplitude, float* pitchHz, float* level, int samples) {
-    if (samples != bmsp_power_curve::kRun || !ampEnvelope.hasLineRunInPiece() || !pitchEnvelope.hasLineRunInPiece())
+bool ostin_voice::prepareRunWide(float* amplitude, float* pitchHz, float* level, int samples) {
+    if (samples != bmsp_power_curve::kRun || !ampEnvelope.hasRunInPiece() || !pitchEnvelope.hasRunInPiece())
         return false;
-    ampEnvelope.runLineInPiece<WideLineRuns>(amplitude);
-    pitchEnvelope.runLineInPiece<WideLineRuns>(pitchHz, pitchDepth);
+    ampEnvelope.runInPieceWith<WidePieceRuns>(amplitude);
+    pitchEnvelope.runInPieceWith<WidePieceRuns>(pitchHz, pitchDepth);
     const float velocity = gain;
     for (int i = 0; i < bmsp_power_curve::kRun; ++i) level[i] = velocity;
     return true;
@@ -53,6 +79,6 @@ bool ostin_voice::prepareLinesWide(float* amplitude, float* pitchHz, float* leve
 
 #else
 
-bool ostin_voice::prepareLinesWide(float*, float*, float*, int) { return false; }
+bool ostin_voice::prepareRunWide(float*, float*, float*, int) { return false; }
 
 #endif

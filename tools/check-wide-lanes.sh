@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails unless the AVX2-compiled files define no code but their own: Ostin::renderLanesWide and
-# that of the eight-lane types in the render file, ostin_voice::prepareLinesWide in the voice's
+# that of the eight-lane types in the render file, ostin_voice::prepareRunWide in the voice's
 # envelope file. An out-of-line copy of a shared inline function there could be linked in for
 # everyone, and run on processors without AVX2. Shared data (exception-handling references) is
 # harmless.
@@ -44,5 +44,5 @@ check() {
 }
 # Code of the eight-lane types exists in the render file alone, so its copies are its own.
 check "$render" "Ostin::renderLanesWide(int)" 'bmsp_f8|bmsp_i8|bmsp_m8|bmsp_tables8|ostin_voice_lanes_wide'
-check "$voice" "ostin_voice::prepareLinesWide(float*, float*, float*, int)"
+check "$voice" "ostin_voice::prepareRunWide(float*, float*, float*, int)"
 exit $status

@@ -2,7 +2,9 @@
 // the FX tail running, by block size.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -119,8 +121,83 @@ void BM_FxTailOnly(benchmark::State& state)
     report(state, frames);
 }
 
+// A fresh instance that has never sounded: the quiet path's cost, the yardstick for the rest.
+void BM_FreshIdle(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    EngineUnderTest engine(frames);
+    for (auto _ : state) {
+        engine.render();
+        benchmark::DoNotOptimize(engine.sample());
+    }
+    report(state, frames);
+}
+
+// Each second after a 5-second worst-case burst (the clock then stopped, feedback at -6 dB),
+// against the same second of a fresh instance: counters after_s<N> give the ratio, quiet_from
+// the first second from which every later one stays within 1.2x.
+void BM_IdleAfterSound(benchmark::State& state)
+{
+    constexpr int32_t frames = 512;
+    constexpr int kWindows = 60;
+    const auto timed = [](EngineUnderTest& engine, long blocks) {
+        const auto start = std::chrono::steady_clock::now();
+        for (long b = 0; b < blocks; ++b)
+            engine.render();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> ratios(kWindows, 0.0);
+    for (auto _ : state) {
+        EngineUnderTest engine(frames), fresh(frames);
+        engine_setups::worstCase(*engine);
+        (*engine).setParameter(ostin::kDelayFeedback, 0.9f);
+        const long perSecond = static_cast<long>(kSampleRate) / frames;
+        for (long b = 0; b < 5 * perSecond; ++b)
+            engine.render();
+        engine_setups::stopClock(*engine);
+        for (int w = 0; w < kWindows; ++w) {
+            const double after = timed(engine, perSecond);
+            ratios[w] += after / timed(fresh, perSecond);
+        }
+    }
+    int quietFrom = -1;
+    for (int w = 0; w < kWindows; ++w) {
+        const double ratio = ratios[w] / static_cast<double>(state.iterations());
+        state.counters["after_s" + std::to_string(w)] = ratio;
+        quietFrom = ratio > 1.2 ? -1 : (quietFrom < 0 ? w : quietFrom);
+    }
+    state.counters["quiet_from"] = quietFrom;
+}
+
+// Sixteen instances rendering side by side on one thread, block by block: the cost per instance
+// and sample, to read against BM_WorstCase of one (shared cache lines would show here).
+void BM_SixteenInstances(benchmark::State& state)
+{
+    constexpr int kInstances = 16;
+    const auto frames = static_cast<int32_t>(state.range(0));
+    std::vector<std::unique_ptr<EngineUnderTest>> engines;
+    for (int i = 0; i < kInstances; ++i) {
+        engines.push_back(std::make_unique<EngineUnderTest>(frames));
+        engine_setups::worstCase(**engines.back());
+        engines.back()->warmUp();
+    }
+    for (auto _ : state)
+        for (auto& engine : engines) {
+            engine->render();
+            benchmark::DoNotOptimize(engine->sample());
+        }
+    // Per instance: as many samples as one instance rendered.
+    report(state, frames);
+    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames * kInstances,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                         benchmark::Counter::OneK::kIs1000);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FreshIdle)->Arg(32)->Arg(1024);
+BENCHMARK(BM_IdleAfterSound)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixteenInstances)->Arg(32)->Arg(1024);
 BENCHMARK(BM_WorstCase)->Arg(32)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_WorstCaseFourLanes)->Arg(32)->Arg(1024);
 BENCHMARK(BM_NoVoiceSounding)->Arg(32)->Arg(1024);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "params/ParameterLayout.h"
 
@@ -170,3 +172,70 @@ TEST_F(EngineTest, EveryVoicePairIsBitIdentical)
 }
 
 }  // namespace
+
+namespace {
+
+// Every voice sounding and sending and receiving FM and AM into the FX, struck by MIDI only.
+void crossModulatedScene(EngineHarness& engine, float feedback)
+{
+    for (int v = 0; v < kVoiceCount; ++v) {
+        for (int k : {kVoiceFmSend, kVoiceFmReceive, kVoiceAmSend, kVoiceAmReceive})
+            engine.setParameter(voiceParameter(v, k), 0.8f);
+        engine.setParameter(voiceParameter(v, kVoiceThreshold), 1.0f);
+        engine.setParameter(mixerParameter(v, kMixerFxSend), 1.0f);
+        engine.setParameter(mixerParameter(v, kMixerMute), 0.0f);
+    }
+    engine.setParameter(kClockMode, 0.0f);
+    engine.setParameter(kDelayFeedback, feedback);
+    engine.setParameter(kFxMute, 0.0f);
+}
+
+void strike(EngineHarness& engine)
+{
+    VstMidiEvent notes[7] = {};
+    VstEvent* list[7];
+    for (int i = 0; i < 7; ++i) {
+        notes[i].type = kVstMidiType;
+        notes[i].byteSize = sizeof(VstMidiEvent);
+        notes[i].midiData[0] = static_cast<char>(0x90);
+        notes[i].midiData[1] = static_cast<char>(std::array<int, 7>{60, 62, 64, 65, 67, 69, 71}[i]);
+        notes[i].midiData[2] = 100;
+        list[i] = reinterpret_cast<VstEvent*>(&notes[i]);
+    }
+    std::vector<unsigned char> storage(sizeof(VstEvents) + sizeof list);
+    auto* events = reinterpret_cast<VstEvents*>(storage.data());
+    events->numEvents = 7;
+    std::memcpy(events->events, list, sizeof list);
+    engine.effect().processEvents(events);
+}
+
+}  // namespace
+
+// After a burst with cross AM and FM and the FX, once the sound has died away the engine takes
+// its quiet path by itself and every output is exactly 0 from then on.
+TEST(EngineQuietTest, ComesBackToTheQuietPathAfterSound)
+{
+    for (float feedback : {0.0f, 0.6f, 0.9f}) {
+        SCOPED_TRACE(feedback);
+        EngineHarness engine(512);
+        crossModulatedScene(engine, feedback);
+        for (int block = 0; block < 431; ++block) {  // about 5 s, a chord every 4 blocks
+            if (block % 4 == 0)
+                strike(engine);
+            engine.process(512);
+        }
+        ASSERT_FALSE(engine.effect().renderedQuietly());
+        int quietBlocks = 0;
+        for (int block = 0; block < 120 * 86 && quietBlocks < 10 * 86; ++block) {
+            engine.process(512);
+            quietBlocks = engine.effect().renderedQuietly() ? quietBlocks + 1 : 0;
+            // The block in which the quiet path begins may still end the tail; from the next on,
+            // every sample is 0.
+            for (int c = 0; c < EngineHarness::kOutputs && quietBlocks > 1; ++c)
+                for (int j = 0; j < 512; ++j) {
+                    ASSERT_EQ(engine.output(c)[j], 0.0f) << "output " << c << " in quiet block " << block;
+                }
+        }
+        EXPECT_EQ(quietBlocks, 10 * 86) << "ten seconds on the quiet path within two minutes";
+    }
+}

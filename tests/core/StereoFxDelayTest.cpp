@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -166,49 +168,62 @@ TEST(StereoFxDelayTest, ClearSilencesLinesAndFilters)
     }
 }
 
-// The FX stops working once its lines have given and taken nothing but zeros for a whole line
-// length and its filters rest, never earlier; and what it holds then is exactly a fresh FX's:
-// the same burst sent to both comes back with the same bits.
-TEST(StereoFxDelayTest, GoesSilentOnlyWhenItHoldsNothing)
+// The FX stops working once its lines have given and taken nothing above its silence floor for
+// a whole line length and its filters rest below it, never earlier; and what it holds then is
+// exactly a fresh FX's: the same burst sent to both comes back with the same bits. With a floor
+// of 0 only exact zeros count as silence; with the usual floor the tail is cut where it has
+// decayed below 1e-20, long before its rounding leaves a value circulating.
+TEST(StereoFxDelayTest, GoesSilentOnlyWhenItHoldsNothingAboveTheFloor)
 {
     constexpr int kBlock = 16;
     const auto settle = [](StereoFxDelay& fx) { fx.updateSubBlock(20.0f, 27.0f, 1000.0f, 2.0f); };
     const auto burst = [](int j) { return j < 64 ? ((j % 3 == 0) ? 0.8f : -0.5f) : 0.0f; };
-    StereoFxDelay fx;
-    fx.setFeedback(0.5f);
-    float send[2][kBlock], out[2][kBlock];
-    int done = 0;
-    int lastHeard = -1;  // the last sample that returned anything but 0
-    // Silent from the start, until the burst.
-    while (done == 0 || !fx.isSilent()) {
-        ASSERT_LT(done, 2000000) << "never silent";
-        settle(fx);
-        for (int j = 0; j < kBlock; ++j)
-            send[0][j] = send[1][j] = burst(done + j);
-        fx.process(send[0], send[1], out[0], out[1], kBlock);
-        for (int j = 0; j < kBlock; ++j)
-            if (out[0][j] != 0.0f || out[1][j] != 0.0f)
-                lastHeard = done + j;
-        done += kBlock;
-    }
-    ASSERT_GT(lastHeard, 2 * 882) << "the echoes came back";
-    EXPECT_GE(done - 1 - lastHeard, StereoFxDelay::kDelayLength);
-
-    StereoFxDelay fresh;
-    fresh.setFeedback(0.5f);
-    for (int i = 0; i < 300; ++i)
-        settle(fresh);
-    float freshOut[2][kBlock];
-    for (int start = 0; start < 20000; start += kBlock) {
-        settle(fx);
-        settle(fresh);
-        for (int j = 0; j < kBlock; ++j)
-            send[0][j] = send[1][j] = burst(start + j);
-        fx.process(send[0], send[1], out[0], out[1], kBlock);
-        fresh.process(send[0], send[1], freshOut[0], freshOut[1], kBlock);
-        for (int side = 0; side < 2; ++side)
+    const struct {
+        float floor;
+        float feedback;
+    } cases[] = {{0.0f, 0.5f}, {StereoFxDelay::kSilenceFloor, 0.5f}, {StereoFxDelay::kSilenceFloor, 0.7f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "floor " << c.floor << ", feedback " << c.feedback);
+        StereoFxDelay fx;
+        fx.setSilenceFloor(c.floor);
+        fx.setFeedback(c.feedback);
+        float send[2][kBlock], out[2][kBlock];
+        int done = 0;
+        int lastHeard = -1;  // the last sample that returned anything above the floor
+        // Silent from the start, until the burst.
+        while (done == 0 || !fx.isSilent()) {
+            ASSERT_LT(done, 4000000) << "never silent";
+            settle(fx);
             for (int j = 0; j < kBlock; ++j)
-                ASSERT_EQ(bitsOf(out[side][j]), bitsOf(freshOut[side][j])) << "side " << side << ", sample " << start + j;
+                send[0][j] = send[1][j] = burst(done + j);
+            fx.process(send[0], send[1], out[0], out[1], kBlock);
+            for (int j = 0; j < kBlock; ++j)
+                if (std::fabs(out[0][j]) > c.floor || std::fabs(out[1][j]) > c.floor)
+                    lastHeard = done + j;
+            done += kBlock;
+        }
+        ASSERT_GT(lastHeard, 2 * 882) << "the echoes came back";
+        EXPECT_GE(done - 1 - lastHeard, StereoFxDelay::kDelayLength);
+        EXPECT_EQ(fx.returnLeft(), 0.0f);
+        EXPECT_EQ(fx.returnRight(), 0.0f);
+
+        StereoFxDelay fresh;
+        fresh.setFeedback(c.feedback);
+        for (int i = 0; i < 300; ++i)
+            settle(fresh);
+        float freshOut[2][kBlock];
+        for (int start = 0; start < 20000; start += kBlock) {
+            settle(fx);
+            settle(fresh);
+            for (int j = 0; j < kBlock; ++j)
+                send[0][j] = send[1][j] = burst(start + j);
+            fx.process(send[0], send[1], out[0], out[1], kBlock);
+            fresh.process(send[0], send[1], freshOut[0], freshOut[1], kBlock);
+            for (int side = 0; side < 2; ++side)
+                for (int j = 0; j < kBlock; ++j)
+                    ASSERT_EQ(bitsOf(out[side][j]), bitsOf(freshOut[side][j]))
+                        << "side " << side << ", sample " << start + j;
+        }
     }
 }
 
@@ -302,3 +317,119 @@ TEST(StereoFxDelayTest, LanesGiveTheBitsOfOneSideAtATime)
 }
 
 }  // namespace
+
+namespace {
+
+// Sub-blocks of 16 with the same settings; `send(j)` gives both sides' send at sample j.
+template <class Send>
+void runFx(StereoFxDelay& fx, int from, int samples, Send send, float* peakOut = nullptr)
+{
+    float in[16], out[2][16];
+    for (int start = from; start < from + samples; start += 16) {
+        fx.updateSubBlock(20.0f, 27.0f, 1000.0f, 2.0f);
+        for (int j = 0; j < 16; ++j)
+            in[j] = send(start + j);
+        fx.process(in, in, out[0], out[1], 16);
+        if (peakOut != nullptr)
+            for (int j = 0; j < 16; ++j)
+                *peakOut = std::max(*peakOut, std::max(std::fabs(out[0][j]), std::fabs(out[1][j])));
+    }
+}
+
+float burstAt(int j) { return j >= 0 && j < 64 ? ((j % 3 == 0) ? 0.8f : -0.5f) : 0.0f; }
+
+}  // namespace
+
+// Side by side with the loop that counts only exact zeros as silence: every sample above
+// -200 dBFS is the same until the cut; a burst that meets the emptied loop instead of the
+// residue differs from the old loop's only at the level of rounding.
+TEST(StereoFxDelayTest, CutAtTheFloorKeepsTheTailAndABurstAfterIt)
+{
+    StereoFxDelay cut, old;
+    old.setSilenceFloor(0.0f);
+    for (StereoFxDelay* fx : {&cut, &old})
+        fx->setFeedback(0.7f);
+    float in[16], outCut[2][16], outOld[2][16];
+    float largestAfter = 0.0f, differenceAfter = 0.0f;
+    int cutAt = -1;
+    const int burstAgain = 3000000;
+    for (int start = 0; start < burstAgain + 200000; start += 16) {
+        for (StereoFxDelay* fx : {&cut, &old})
+            fx->updateSubBlock(20.0f, 27.0f, 1000.0f, 2.0f);
+        for (int j = 0; j < 16; ++j)
+            in[j] = burstAt(start + j) + burstAt(start + j - burstAgain);
+        cut.process(in, in, outCut[0], outCut[1], 16);
+        old.process(in, in, outOld[0], outOld[1], 16);
+        if (cutAt < 0 && cut.isSilent())
+            cutAt = start;
+        for (int side = 0; side < 2; ++side)
+            for (int j = 0; j < 16; ++j) {
+                const float a = outCut[side][j], b = outOld[side][j];
+                if (start < burstAgain) {
+                    if (std::fabs(b) > 1.0e-10f) {
+                        ASSERT_EQ(bitsOf(a), bitsOf(b)) << "sample " << start + j;
+                    }
+                } else {
+                    largestAfter = std::max(largestAfter, std::fabs(b));
+                    differenceAfter = std::max(differenceAfter, std::fabs(a - b));
+                }
+            }
+    }
+    ASSERT_GT(cutAt, 0) << "the tail was cut before the second burst";
+    ASSERT_GT(largestAfter, 0.05f);
+    EXPECT_LT(differenceAfter, 1.0e-6f * largestAfter);
+}
+
+// Sends a broken host could give: NaN and infinities do not stick in the loop, which stays
+// finite and still empties once the sends are clean; feedback beyond 0 .. 1 or NaN is held there.
+TEST(StereoFxDelayTest, NonFiniteSendsAndFeedbackDoNotStick)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float send;
+        float feedback;
+        float heldFeedback;
+    } cases[] = {{nan, 0.5f, 0.5f}, {inf, 0.5f, 0.5f}, {-inf, 0.5f, 0.5f}, {0.5f, 7.0f, 1.0f},
+                 {0.5f, nan, 0.0f}, {nan, inf, 1.0f}, {0.5f, -3.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "send " << c.send << ", feedback " << c.feedback);
+        StereoFxDelay fx;
+        fx.setFeedback(c.feedback);
+        EXPECT_EQ(bitsOf(fx.getFeedback()), bitsOf(c.heldFeedback));
+        fx.setFeedback(c.feedback);
+        float peak = 0.0f;
+        runFx(fx, 0, 4096, [&](int j) { return j % 7 == 0 ? c.send : 0.2f; }, &peak);
+        EXPECT_TRUE(std::isfinite(peak));
+        EXPECT_LE(peak, 1.0f);
+        fx.setFeedback(0.5f);
+        int samples = 0;
+        for (; !fx.isSilent() && samples < 20000000; samples += 16)
+            runFx(fx, 0, 16, [](int) { return 0.0f; });
+        EXPECT_TRUE(fx.isSilent());
+        EXPECT_EQ(fx.returnLeft(), 0.0f);
+        EXPECT_EQ(fx.returnRight(), 0.0f);
+    }
+}
+
+// A new sample rate while the tail rings: the lines start empty at the new rate, and the rest
+// of the tail (what the band sections held) still ends in exact rest.
+TEST(StereoFxDelayTest, NewSampleRateInTheTailStillEndsInRest)
+{
+    for (float rate : {48000.0f, 22050.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        setSharedSampleRate(44100.0f);
+        StereoFxDelay fx;
+        fx.setFeedback(0.7f);
+        runFx(fx, 0, 44100, burstAt);
+        ASSERT_FALSE(fx.isSilent());
+        setSharedSampleRate(rate);
+        fx.setSampleRate(rate);
+        int samples = 0;
+        for (; !fx.isSilent() && samples < 40000000; samples += 16)
+            runFx(fx, 0, 16, [](int) { return 0.0f; });
+        EXPECT_TRUE(fx.isSilent());
+        EXPECT_EQ(fx.returnLeft(), 0.0f);
+        setSharedSampleRate(44100.0f);
+    }
+}

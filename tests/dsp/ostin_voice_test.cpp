@@ -278,9 +278,9 @@ TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
                 const int prepared = ahead.prepare(amplitude, pitchHz, level, length);
                 int preparedWide = prepared;
                 if (hasAvx2) {
-                    const bool lines = wide.prepareLinesWide(wideAmplitude, widePitchHz, wideLevel, length);
-                    wideRuns += lines ? 1 : 0;
-                    preparedWide = lines ? length : wide.prepare(wideAmplitude, widePitchHz, wideLevel, length);
+                    const bool inPieces = wide.prepareRunWide(wideAmplitude, widePitchHz, wideLevel, length);
+                    wideRuns += inPieces ? 1 : 0;
+                    preparedWide = inPieces ? length : wide.prepare(wideAmplitude, widePitchHz, wideLevel, length);
                 }
                 for (int k = 0; k < length; ++k, ++n) {
                     const float expected = single.render(fm(n), am(n));
@@ -296,10 +296,10 @@ TEST(OstinVoice, PreparedRunsFinishAsRenderDoes) {
                 }
             }
             EXPECT_TRUE(ahead.getAmpEnvelope().isDone()) << shape.name << ": the test runs past the end of the sound";
-            // Straight segments are where the AVX2 lines apply, in runs of 16 only; a build
-            // without them declines every run.
+            // Runs of 16 inside a piece (a line or a fitted quintic) are where the AVX2 pieces
+            // apply; a build without them declines every run.
             if (hasAvx2) {
-                const bool apply = kLinesInAvx2 && runLength == 16 && shape.name == std::string("straight");
+                const bool apply = kLinesInAvx2 && runLength == 16;
                 EXPECT_EQ(wideRuns > 0, apply) << shape.name;
             }
         }
