@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Runs OstinEditorWine.exe under 32-bit wine with a private Xvfb (wine's X11 driver draws the
+# Runs GuiBackendWine.exe (the toolkit's Win32 and GDI+ backend in-process) and OstinEditorWine.exe
+# (the DLL's editor in a host window) under 32-bit wine with a private Xvfb (wine's X11 driver draws the
 # windows), in a fresh prefix made for the run. Screenshots land in <build>/wine-editor/.
 # usage: tools/wine-editor.sh path/to/windows-build-folder [linux-offscreen-reference.png]
 set -euo pipefail
 
 build=${1:?usage: tools/wine-editor.sh path/to/windows-build-folder [reference.png]}
 reference=${2:-}
-exe=$build/OstinEditorWine.exe
 dll=$build/Ostin.dll
-for f in "$exe" "$dll" ${reference:+"$reference"}; do
+for f in "$build/GuiBackendWine.exe" "$build/OstinEditorWine.exe" "$dll" ${reference:+"$reference"}; do
   [ -f "$f" ] || { echo "wine-editor: $f not found" >&2; exit 1; }
 done
 for tool in wine wineserver Xvfb; do
@@ -52,17 +52,27 @@ WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || {
 wineserver -w
 prepared=$SECONDS
 
+# Runs one program; its closing line must report no failure.
+failed=0
+run() {
+  local exe=$1
+  shift
+  local status=0 output closing
+  output=$(timeout 300 wine "$exe" "$@" | tr -d '\r') || status=$?
+  [ $status -ne 124 ] || echo "wine-editor: $(basename "$exe") timed out" >&2
+  printf '%s\n' "$output"
+  closing=$(tail -n 1 <<<"$output")
+  if [ $status -ne 0 ] || ! grep -qE '^[0-9]+ passed, 0 failed$' <<<"$closing"; then
+    echo "wine-editor: $(basename "$exe") FAILED (exit status $status, closing line \"$closing\")" >&2
+    return 1
+  fi
+}
+
 args=("$(winepath -w "$dll")" "$(winepath -w "$shots")")
 [ -z "$reference" ] || args+=("$(winepath -w "$(cd "$(dirname "$reference")" && pwd)/$(basename "$reference")")")
-status=0
-output=$(timeout 300 wine "$exe" "${args[@]}" | tr -d '\r') || status=$?
-[ $status -ne 124 ] || echo "wine-editor: timed out" >&2
-printf '%s\n' "$output"
+run "$build/GuiBackendWine.exe" || failed=1
+run "$build/OstinEditorWine.exe" "${args[@]}" || failed=1
 finished=$SECONDS
 
-closing=$(tail -n 1 <<<"$output")
-echo "wine-editor: prefix $((prepared - started)) s, editor test $((finished - prepared)) s, screenshots in $shots"
-if [ $status -ne 0 ] || ! grep -qE '^[0-9]+ passed, 0 failed$' <<<"$closing"; then
-  echo "wine-editor: FAILED (exit status $status, closing line \"$closing\")" >&2
-  exit 1
-fi
+echo "wine-editor: prefix $((prepared - started)) s, tests $((finished - prepared)) s, screenshots in $shots"
+exit $failed

@@ -1,6 +1,7 @@
-// Drawing primitives on GDI+, placed on the pixel grid as CDrawContext describes: with the half-
-// pixel offset mode, pixel (x, y) is the square x..x+1, y..y+1, as on cairo, so both backends
-// take the same coordinates and light the same pixels.
+// Drawing primitives on GDI+, placed on the pixel grid as CDrawContext describes. GDI+ (in its
+// default pixel offset mode) puts pixel centres on whole numbers; every coordinate is moved by
+// half a pixel so that figures are the same areas as on cairo, and no edge of an unsmoothed
+// figure falls on a pixel centre, where renderers (wine's and Windows') round differently.
 #include "platform/gui/gdiplus/CGdiplusDrawContext.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// From the context's coordinates (pixel x is the area x..x+1) to GDI+'s (pixel x centred on x).
+constexpr REAL kToGdiplus = -0.5f;
+
+REAL onGrid(int32_t coordinate) { return static_cast<REAL>(coordinate) + kToGdiplus; }
+// The centre of pixel n.
+REAL centreOf(int32_t n) { return static_cast<REAL>(n); }
 
 int32_t atLeastOne(int32_t n) { return std::max<int32_t>(1, n); }
 
@@ -94,7 +101,7 @@ CGdiplusDrawContext::Impl::Impl(int32_t w, int32_t h) : width(w), height(h)
         graphics = nullptr;
         return;
     }
-    GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
+    GdipSetPixelOffsetMode(graphics, PixelOffsetModeNone);
     GdipSetInterpolationMode(graphics, InterpolationModeNearestNeighbor);
     GdipSetCompositingMode(graphics, CompositingModeSourceOver);
     if (GdipCreatePen1(0xff000000, 1.0f, UnitPixel, &pen) != Ok)
@@ -181,8 +188,7 @@ std::vector<GpPointF> pixelCentres(const CPoint* points, int32_t count, const CP
 {
     std::vector<GpPointF> centres(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        centres[static_cast<size_t>(i)] = GpPointF(static_cast<REAL>(points[i].h + offset.h) + 0.5f,
-                                                   static_cast<REAL>(points[i].v + offset.v) + 0.5f);
+        centres[static_cast<size_t>(i)] = GpPointF(centreOf(points[i].h + offset.h), centreOf(points[i].v + offset.v));
     return centres;
 }
 
@@ -216,13 +222,13 @@ void CGdiplusDrawContext::drawLine(const CPoint& from, const CPoint& to)
         setFillColor(getFrameColor());
         FigureStyle::fill(impl->graphics, impl->brush, *this);
         setFillColor(fillColour);
-        GdipFillRectangle(impl->graphics, impl->brush, static_cast<REAL>(from.h + o.h) + 0.5f - half,
-                          static_cast<REAL>(from.v + o.v) + 0.5f - half, static_cast<REAL>(w), static_cast<REAL>(w));
+        GdipFillRectangle(impl->graphics, impl->brush, centreOf(from.h + o.h) - half, centreOf(from.v + o.v) - half,
+                          static_cast<REAL>(w), static_cast<REAL>(w));
         return;
     }
     FigureStyle::stroke(impl->graphics, impl->pen, *this, LineCapSquare);
-    GdipDrawLine(impl->graphics, impl->pen, static_cast<REAL>(from.h + o.h) + 0.5f, static_cast<REAL>(from.v + o.v) + 0.5f,
-                 static_cast<REAL>(to.h + o.h) + 0.5f, static_cast<REAL>(to.v + o.v) + 0.5f);
+    GdipDrawLine(impl->graphics, impl->pen, centreOf(from.h + o.h), centreOf(from.v + o.v), centreOf(to.h + o.h),
+                 centreOf(to.v + o.v));
 }
 
 void CGdiplusDrawContext::drawPolyline(const CPoint* points, int32_t count)
@@ -256,11 +262,12 @@ void CGdiplusDrawContext::drawRect(const CRect& rect, CDrawStyle style)
     const CRect r = placed(rect, getOffset());
     if (style != kDrawStroked && !r.isEmpty()) {
         FigureStyle::fill(impl->graphics, impl->brush, *this);
-        GdipFillRectangleI(impl->graphics, impl->brush, r.left, r.top, r.width(), r.height());
+        GdipFillRectangle(impl->graphics, impl->brush, onGrid(r.left), onGrid(r.top), static_cast<REAL>(r.width()),
+                          static_cast<REAL>(r.height()));
     }
     if (style != kDrawFilled) {
         FigureStyle::stroke(impl->graphics, impl->pen, *this, LineCapFlat);
-        GdipDrawRectangle(impl->graphics, impl->pen, static_cast<REAL>(r.left) + 0.5f, static_cast<REAL>(r.top) + 0.5f,
+        GdipDrawRectangle(impl->graphics, impl->pen, centreOf(r.left), centreOf(r.top),
                           static_cast<REAL>(std::max(0, r.width() - 1)), static_cast<REAL>(std::max(0, r.height() - 1)));
     }
 }
@@ -272,11 +279,12 @@ void CGdiplusDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
     const CRect r = placed(rect, getOffset());
     if (style != kDrawStroked && r.width() > 0 && r.height() > 0) {
         FigureStyle::fill(impl->graphics, impl->brush, *this);
-        GdipFillEllipseI(impl->graphics, impl->brush, r.left, r.top, r.width(), r.height());
+        GdipFillEllipse(impl->graphics, impl->brush, onGrid(r.left), onGrid(r.top), static_cast<REAL>(r.width()),
+                        static_cast<REAL>(r.height()));
     }
     if (style != kDrawFilled && r.width() > 1 && r.height() > 1) {
         FigureStyle::stroke(impl->graphics, impl->pen, *this, LineCapFlat);
-        GdipDrawEllipse(impl->graphics, impl->pen, static_cast<REAL>(r.left) + 0.5f, static_cast<REAL>(r.top) + 0.5f,
+        GdipDrawEllipse(impl->graphics, impl->pen, centreOf(r.left), centreOf(r.top),
                         static_cast<REAL>(r.width() - 1), static_cast<REAL>(r.height() - 1));
     }
 }
@@ -300,7 +308,7 @@ void CGdiplusDrawContext::drawPie(const CRect& rect, float startAngle, float swe
     GpPath* path = nullptr;
     if (GdipCreatePath(FillModeAlternate, &path) != Ok)
         return;
-    GdipAddPathPie(path, static_cast<REAL>(r.left + inset), static_cast<REAL>(r.top + inset), static_cast<REAL>(w),
+    GdipAddPathPie(path, onGrid(r.left) + static_cast<REAL>(inset), onGrid(r.top) + static_cast<REAL>(inset), static_cast<REAL>(w),
                    static_cast<REAL>(h), static_cast<REAL>(rayStart), static_cast<REAL>(raySweep));
     if (style != kDrawStroked) {
         FigureStyle::fill(impl->graphics, impl->brush, *this);
