@@ -18,6 +18,7 @@
 #include "platform/gui/gdiplus/GdiplusSession.h"
 #include "platform/gui/win32/Win32Timer.h"
 #include "platform/os/ResourceLoader.h"
+#include "tests/platform/gui/DrawingProbes.h"
 #include "tests/windows/CheckTally.h"
 #include "tests/windows/HostWindow.h"
 
@@ -43,83 +44,20 @@ std::string colourText(const CColor& c)
            std::to_string(c.alpha);
 }
 
-struct Probe {
-    int32_t x;
-    int32_t y;
-    CColor expected;
-};
-
-// One figure drawn on a dark 100 x 100 image, and pixels that must (not) be lit by it.
-struct Figure {
-    const char* what;
-    std::function<void(CDrawContext&)> draw;
-    std::vector<Probe> probes;
-};
-
 void checkDrawing(CheckTally& t)
 {
     t.group("GDI+ drawing on the pixel grid");
-    const CPoint bracket[] = {{34, 60}, {30, 60}, {30, 70}, {34, 70}};
-    // A five-pointed star traced in one go: even-odd leaves its centre empty.
-    const CPoint star[] = {{50, 10}, {62, 46}, {31, 24}, {69, 24}, {38, 46}};
-    const Figure figures[] = {
-        {"filled rectangle covers left..right-1",
-         [](CDrawContext& c) { c.setFillColor(kAccent); c.fillRect(CRect(10, 10, 20, 20)); },
-         {{10, 10, kAccent}, {19, 19, kAccent}, {20, 20, kDark}, {9, 10, kDark}}},
-        {"one-pixel outline through the outer pixels",
-         [](CDrawContext& c) { c.setFrameColor(kWhite); c.drawRect(CRect(30, 10, 40, 20)); },
-         {{30, 10, kWhite}, {39, 19, kWhite}, {35, 10, kWhite}, {39, 15, kWhite}, {35, 15, kDark}, {40, 15, kDark},
-          {29, 15, kDark}}},
-        {"line includes both end pixels",
-         [](CDrawContext& c) { c.setFrameColor(kWhite); c.drawLine(CPoint(10, 50), CPoint(20, 50)); },
-         {{10, 50, kWhite}, {20, 50, kWhite}, {15, 50, kWhite}, {9, 50, kDark}, {21, 50, kDark}, {15, 51, kDark}}},
-        {"a line of no length is one pixel",
-         [](CDrawContext& c) { c.setFrameColor(kWhite); c.drawLine(CPoint(5, 5), CPoint(5, 5)); },
-         {{5, 5, kWhite}, {6, 5, kDark}, {5, 4, kDark}}},
-        {"polyline corners and ends",
-         [&bracket](CDrawContext& c) { c.setFrameColor(kWhite); c.drawPolyline(bracket, 4); },
-         {{34, 60, kWhite}, {30, 60, kWhite}, {30, 65, kWhite}, {34, 70, kWhite}, {32, 65, kDark}, {35, 60, kDark}}},
-        {"line width 3 about the centre",
-         [](CDrawContext& c) { c.setFrameColor(kWhite); c.setLineWidth(3); c.drawLine(CPoint(40, 80), CPoint(60, 80)); },
-         {{50, 79, kWhite}, {50, 80, kWhite}, {50, 81, kWhite}, {50, 78, kDark}, {50, 82, kDark}}},
-        {"even-odd polygon fill",
-         [&star](CDrawContext& c) { c.setFillColor(kAccent); c.drawPolygon(star, 5, kDrawFilled); },
-         {{50, 14, kAccent}, {50, 30, kDark}, {36, 25, kAccent}, {90, 90, kDark}}},
-        {"filled ellipse",
-         [](CDrawContext& c) { c.setFillColor(kAccent); c.drawEllipse(CRect(50, 50, 70, 70), kDrawFilled); },
-         {{60, 60, kAccent}, {50, 60, kAccent}, {69, 60, kAccent}, {50, 50, kDark}, {70, 60, kDark}}},
-        {"pie from three o'clock clockwise",
-         [](CDrawContext& c) { c.setFillColor(kAccent); c.drawPie(CRect(10, 70, 30, 90), 0.0f, 90.0f); },
-         {{25, 85, kAccent}, {15, 75, kDark}, {25, 75, kDark}, {15, 85, kDark}}},
-        {"a wide pie on a flat ellipse keeps the circle's angles",
-         [](CDrawContext& c) { c.setFillColor(kAccent); c.drawPie(CRect(0, 0, 80, 20), 45.0f, 45.0f); },
-         // (51, 16) lies at 29 degrees as a ray from the centre, at 66 on the stretched circle.
-         {{51, 16, kAccent}, {44, 18, kAccent}, {60, 14, kDark}, {30, 15, kDark}}},
-        {"clip keeps drawing inside",
-         [](CDrawContext& c) { c.setClipRect(CRect(0, 0, 50, 50)); c.setFillColor(kAccent); c.fillRect(CRect(0, 0, 100, 100)); },
-         {{49, 49, kAccent}, {50, 50, kDark}, {60, 10, kDark}}},
-        {"offset moves figures",
-         [](CDrawContext& c) { c.setOffset(CPoint(5, 5)); c.setFillColor(kAccent); c.fillRect(CRect(0, 0, 2, 2)); },
-         {{5, 5, kAccent}, {6, 6, kAccent}, {4, 4, kDark}, {7, 7, kDark}}},
-        {"dashes of two widths with square caps: three on, one off",
-         [](CDrawContext& c) { c.setFrameColor(kWhite); c.setLineStyle(kLineOnOffDash); c.drawLine(CPoint(10, 95), CPoint(40, 95)); },
-         {{10, 95, kWhite}, {11, 95, kWhite}, {12, 95, kWhite}, {13, 95, kDark}, {14, 95, kWhite}}},
-    };
-    int32_t index = 0;
-    for (const Figure& f : figures) {
+    for (const DrawingProbes::Figure& f : DrawingProbes::figures()) {
         CGdiplusDrawContext image(100, 100);
         if (!t.expect(image.isValid(), std::string("a GDI+ image for ") + f.what))
             continue;
-        image.setFillColor(kDark);
-        image.fillRect(CRect(0, 0, 100, 100));
-        image.restoreDefaults();
+        DrawingProbes::paintBackground(image);
         f.draw(image);
-        for (const Probe& p : f.probes) {
+        for (const DrawingProbes::Probe& p : f.probes) {
             const CColor seen = image.getPixel(p.x, p.y);
             t.expect(seen == p.expected, std::string(f.what) + " at " + where(p.x, p.y),
                      colourText(seen) + ", want " + colourText(p.expected));
         }
-        ++index;
     }
 }
 

@@ -214,18 +214,9 @@ void CGdiplusDrawContext::drawLine(const CPoint& from, const CPoint& to)
     if (!impl->valid())
         return;
     const CPoint& o = getOffset();
-    if (from == to) {
-        // A square-capped line of no length is its width's square (cairo draws it so; GDI+ would not).
-        const int32_t w = getLineWidth();
-        const REAL half = static_cast<REAL>(w) / 2.0f;
-        const CColor fillColour = getFillColor();
-        setFillColor(getFrameColor());
-        FigureStyle::fill(impl->graphics, impl->brush, *this);
-        setFillColor(fillColour);
-        GdipFillRectangle(impl->graphics, impl->brush, centreOf(from.h + o.h) - half, centreOf(from.v + o.v) - half,
-                          static_cast<REAL>(w), static_cast<REAL>(w));
+    // A line of no length has no direction for its caps: cairo draws nothing, and so do we.
+    if (from == to)
         return;
-    }
     FigureStyle::stroke(impl->graphics, impl->pen, *this, LineCapSquare);
     GdipDrawLine(impl->graphics, impl->pen, centreOf(from.h + o.h), centreOf(from.v + o.v), centreOf(to.h + o.h),
                  centreOf(to.v + o.v));
