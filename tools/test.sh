@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: Linux unit and integration tests, then the
-# Windows DLL cross-build with its export and import check and its smoke test under wine.
+# Windows DLL cross-build with its export and import check, its smoke test and its editor
+# tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -16,6 +17,9 @@ tools/check-dll.sh build-win/Ostin.dll
 tools/check-wide-lanes.sh i686-w64-mingw32-nm build-win/core/CMakeFiles/ostin_core.dir/OstinRenderWide.cpp.obj \
   build-win/dsp/CMakeFiles/ostin_dsp.dir/ostin_voice_wide.cpp.obj
 tools/wine-smoke.sh build-win
+# The editor in a Win32 window under wine with a private Xvfb, compared with the Linux build's
+# offscreen picture of the editor just opened (written by the editor tests above).
+tools/wine-editor.sh build-win build/tests/editor/editor-offscreen.png
 
 # A bounded libFuzzer run over chunks, event lists, parameter values, host time and the
 # assignments file, in a clang build of its own with address and undefined-behaviour checks.

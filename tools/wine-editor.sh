@@ -70,7 +70,7 @@ run() {
 
 args=("$(winepath -w "$dll")" "$(winepath -w "$shots")")
 [ -z "$reference" ] || args+=("$(winepath -w "$(cd "$(dirname "$reference")" && pwd)/$(basename "$reference")")")
-run "$build/GuiBackendWine.exe" || failed=1
+run "$build/GuiBackendWine.exe" "$(winepath -w "$shots")" || failed=1
 run "$build/OstinEditorWine.exe" "${args[@]}" || failed=1
 finished=$SECONDS
 

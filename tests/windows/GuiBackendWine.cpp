@@ -21,6 +21,7 @@
 #include "tests/platform/gui/DrawingProbes.h"
 #include "tests/windows/CheckTally.h"
 #include "tests/windows/HostWindow.h"
+#include "tests/windows/PixelImage.h"
 
 // Last: <windows.h> defines near and far, which the engine's headers use as names.
 #ifndef NOMINMAX
@@ -44,21 +45,43 @@ std::string colourText(const CColor& c)
            std::to_string(c.alpha);
 }
 
-void checkDrawing(CheckTally& t)
+// Every figure's tile side by side in one picture, to look at.
+void saveFigures(const std::vector<PixelImage>& tiles, const std::string& path)
+{
+    constexpr int32_t kColumns = 6;
+    const auto count = static_cast<int32_t>(tiles.size());
+    PixelImage sheet(kColumns * 100, ((count + kColumns - 1) / kColumns) * 100);
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 100; ++x)
+                sheet.set((i % kColumns) * 100 + x, (i / kColumns) * 100 + y, tiles[size_t(i)].at(x, y));
+    sheet.savePng(path);
+}
+
+void checkDrawing(CheckTally& t, const std::string& outputDir)
 {
     t.group("GDI+ drawing on the pixel grid");
+    std::vector<PixelImage> tiles;
     for (const DrawingProbes::Figure& f : DrawingProbes::figures()) {
         CGdiplusDrawContext image(100, 100);
         if (!t.expect(image.isValid(), std::string("a GDI+ image for ") + f.what))
             continue;
         DrawingProbes::paintBackground(image);
         f.draw(image);
+        PixelImage tile(100, 100);
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 100; ++x) {
+                const CColor c = image.getPixel(x, y);
+                tile.set(x, y, Rgb{c.red, c.green, c.blue});
+            }
+        tiles.push_back(tile);
         for (const DrawingProbes::Probe& p : f.probes) {
             const CColor seen = image.getPixel(p.x, p.y);
             t.expect(seen == p.expected, std::string(f.what) + " at " + where(p.x, p.y),
                      colourText(seen) + ", want " + colourText(p.expected));
         }
     }
+    saveFigures(tiles, outputDir + "\\gdiplus-figures.png");
 }
 
 void checkPictures(CheckTally& t)
@@ -339,11 +362,13 @@ void reportRedraw(CheckTally& t)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::string outputDir = argc > 1 ? argv[1] : ".";
     CheckTally tally;
     try {
-        checkDrawing(tally);
+        GdiplusForTests pictureFiles;  // the test's own PNG writer
+        checkDrawing(tally, outputDir);
         checkPictures(tally);
         checkMouse(tally);
         checkTimers(tally);

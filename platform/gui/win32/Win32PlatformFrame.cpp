@@ -150,6 +150,11 @@ LRESULT Win32PlatformFrame::Impl::handle(UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_ERASEBKGND:
         return 1;  // the back buffer covers every pixel
+    case WM_PRINTCLIENT:
+        // PrintWindow and the like: the picture without a paint cycle.
+        if (backBuffer != nullptr)
+            backBuffer->copyTo(reinterpret_cast<HDC>(wParam), backBuffer->getSurfaceRect());
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
