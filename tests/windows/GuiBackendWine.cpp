@@ -306,15 +306,23 @@ void checkTimers(CheckTally& t)
             doomedTimer = nullptr;
         }
     };
+    TickTarget restarting;
+    auto* restartingTimer = new CVSTGUITimer(&restarting, 10);
+    // A tick that changes its own timer's period restarts it from inside the tick.
+    restarting.onTick = [&restartingTimer, &restarting] { restartingTimer->setFireTime(restarting.ticks % 2 ? 12 : 10); };
     fastTimer->start();
     slowTimer->start();
     doomedTimer->start();
-    t.expect(Win32Timer::runningCount() == 3 && Win32Timer::windowCount() == 1, "three timers on one message window");
+    restartingTimer->start();
+    t.expect(Win32Timer::runningCount() == 4 && Win32Timer::windowCount() == 1, "four timers on one message window");
     HostWindow::pump(400, nullptr);
     t.expect(fast.ticks >= 5 && slow.ticks >= 2 && fast.ticks > slow.ticks, "both tick, each at its own pace",
              std::to_string(fast.ticks) + " and " + std::to_string(slow.ticks));
     t.expect(doomed.ticks == 1 && doomedTimer == nullptr, "a timer deleted by its own tick ticks no more",
              std::to_string(doomed.ticks));
+    t.expect(restarting.ticks >= 5 && Win32Timer::windowCount() == 1,
+             "a timer restarted by its own tick keeps ticking on the same window", std::to_string(restarting.ticks));
+    restartingTimer->forget();
 
     HWND window = timerWindow();
     fastTimer->stop();

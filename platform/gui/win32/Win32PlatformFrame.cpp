@@ -192,7 +192,9 @@ LRESULT Win32PlatformFrame::Impl::handle(UINT message, WPARAM wParam, LPARAM lPa
         POINT where{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
         ScreenToClient(window, &where);
         const float notches = static_cast<float>(static_cast<int16_t>(HIWORD(wParam))) / kWheelNotch;
-        frame.onWheel(CPoint(where.x, where.y), notches, buttonsOf(LOWORD(wParam)));
+        // A turn no view takes goes on to the host's window.
+        if (!frame.onWheel(CPoint(where.x, where.y), notches, buttonsOf(LOWORD(wParam))))
+            return DefWindowProcA(window, message, wParam, lParam);
         break;
     }
     case WM_TIMER:

@@ -94,10 +94,19 @@ Win32Timer::~Win32Timer() { stop(); }
 
 void Win32Timer::start(int32_t periodMs)
 {
-    stop();
     TimerRegistry& r = timers();
     std::lock_guard<std::mutex> lock(r.mutex);
+    // A restart keeps the message window (a tick may restart its own timer from inside it).
+    if (id != 0) {
+        KillTimer(static_cast<HWND>(window), id);
+        r.running.erase(id);
+        id = 0;
+    }
+    HWND previous = static_cast<HWND>(window);
+    window = nullptr;
     HWND target = Win32TimerWindow::ofThisThread(r);
+    if (previous != nullptr && previous != target)
+        Win32TimerWindow::closeIfIdle(r, previous);
     if (target == nullptr)
         return;
     uintptr_t fresh = ++r.lastId;
@@ -108,6 +117,7 @@ void Win32Timer::start(int32_t periodMs)
         Win32TimerWindow::closeIfIdle(r, target);
         return;
     }
+    // Each start takes a new id, so stale ticks of an earlier one find nothing.
     id = fresh;
     window = target;
     r.running[id] = this;
