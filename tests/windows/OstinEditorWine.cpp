@@ -273,9 +273,14 @@ void checkReopen(EditorSession& s, const Options& options, CheckTally& t, const 
     t.group("close and reopen");
     const int32_t level = ostin::mixerParameter(0, ostin::kMixerLevel);
     s.host.setParameter(level, s.host.getParameter(level));
+    HWND closed = static_cast<HWND>(s.window.editorWindow());
     s.close();
+    // Late messages for the window that went: a redraw tick, a paint, a press.
+    PostMessageA(closed, WM_TIMER, 1, 0);
+    PostMessageA(closed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(198, 84));
+    s.host.dispatch(effEditIdle);
     s.pump();
-    t.expect(s.window.childCount() == 0, "closing removes the window");
+    t.expect(s.window.childCount() == 0 && !IsWindow(closed), "closing removes the window");
     s.close();
     t.expect(s.window.childCount() == 0, "a second close is harmless");
     t.expect(s.open() == 1 && s.open() == 1, "opening twice");
@@ -298,10 +303,22 @@ struct Resources {
     int32_t windows = 0;
 };
 
+// Where GetGuiResources is a stub (wine), the live GDI objects counted one by one: wine takes a
+// handle with a zero upper word for the object in that table slot.
+DWORD probeGdiObjects()
+{
+    DWORD count = 0;
+    for (uintptr_t low = 4; low < 0x10000; low += 4)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(low)) != 0;
+    return count;
+}
+
 Resources resourcesNow()
 {
     Resources r;
     r.gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (r.gdi == 0)
+        r.gdi = probeGdiObjects();
     r.user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     PROCESS_MEMORY_COUNTERS_EX memory{};
     if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
@@ -331,15 +348,14 @@ void checkCycles(EditorSession& s, CheckTally& t)
     s.pump();
     const Resources after = resourcesNow();
     std::printf("   %d cycles in %.0f ms (%.2f ms per open and close)\n", kCycles, ms, ms / kCycles);
-    std::printf("   GDI objects %lu -> %lu, USER objects %lu -> %lu, committed memory %.1f -> %.1f MB, windows %d -> %d\n",
+    std::printf("   GDI objects %lu -> %lu (GetGuiResources%s), USER objects %lu -> %lu, committed memory %.1f -> %.1f MB, windows %d -> %d\n",
                 static_cast<unsigned long>(before.gdi), static_cast<unsigned long>(after.gdi),
+                GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) == 0 ? " a stub: counted by handle" : "",
                 static_cast<unsigned long>(before.user), static_cast<unsigned long>(after.user),
                 double(before.privateBytes) / 1048576.0, double(after.privateBytes) / 1048576.0, before.windows,
                 after.windows);
-    if (before.gdi == 0 && after.gdi == 0)
-        std::printf("   GetGuiResources answers 0 here (a stub under wine): GDI counts not compared\n");
-    else
-        t.expect(after.gdi <= before.gdi && after.user <= before.user, "no GDI or USER object left behind");
+    t.expect(before.gdi > 0, "GDI objects can be counted", std::to_string(before.gdi));
+    t.expect(after.gdi <= before.gdi && after.user <= before.user, "no GDI or USER object left behind");
     // A back buffer alone is 0.75 MB: leaking one per cycle would add 75 MB.
     t.expect(after.privateBytes <= before.privateBytes + 8u * 1048576u, "memory does not grow with the cycles",
              number(double(after.privateBytes - std::min(after.privateBytes, before.privateBytes)) / 1048576.0) + " MB more");
@@ -365,9 +381,10 @@ void checkBadParents(EditorSession& s, CheckTally& t)
         HostWindow doomed(kWidth, kHeight);
         s.host.dispatch(effEditOpen, 0, 0, doomed.handle());
         s.pump();
+        HWND orphan = static_cast<HWND>(doomed.editorWindow());
         doomed.destroy();
-        s.pump();
-        PostMessageA(static_cast<HWND>(s.window.editorWindow()), WM_TIMER, 1, 0);
+        PostMessageA(orphan, WM_TIMER, 1, 0);
+        s.pump();  // idles the editor whose window went with its parent
         s.close();
         s.pump();
     }
