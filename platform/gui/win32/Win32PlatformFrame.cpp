@@ -280,8 +280,6 @@ void Win32PlatformFrame::endDraw(const std::vector<CRect>& updated)
 
 bool Win32PlatformFrame::hasLiveWindow() const { return impl->window != nullptr && IsWindow(impl->window); }
 
-void* Win32PlatformFrame::getWindow() const { return impl->window; }
-
 bool Win32PlatformFrame::getPointerPosition(CPoint& screen)
 {
     if (impl->offscreen) {

@@ -20,11 +20,7 @@ public:
     void setPointerPosition(const CPoint& screen) override;
     void setPointerHidden(bool hidden) override;
 
-    // The child window (HWND), null without one.
-    void* getWindow() const;
-
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl;
 };
