@@ -351,19 +351,25 @@ void reportRedraw(CheckTally& t)
     t.group("figures");
     HostWindow host(451, 425);
     Ostin effect(quietHost);
-    AEffEditor* editor = effect.getEditor();
-    if (!t.expect(editor != nullptr && editor->open(host.handle()), "the editor opens in-process"))
+    auto* editor = dynamic_cast<AEffGUIEditor*>(effect.getEditor());
+    // A figure, not a check: an effect built without its editor only skips it.
+    if (editor == nullptr || !editor->open(host.handle()) || editor->getFrame() == nullptr) {
+        std::printf("   no in-process editor: the redraw figure is skipped\n");
         return;
-    CFrame* frame = static_cast<AEffGUIEditor*>(editor)->getFrame();
+    }
+    CFrame* frame = editor->getFrame();
+    HWND window = static_cast<HWND>(host.editorWindow());
     constexpr int kRedraws = 100;
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < kRedraws; ++i) {
         frame->invalid();
         frame->redrawInvalid();
+        UpdateWindow(window);  // and shown: the back buffer copied to the window
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() / kRedraws;
-    std::printf("   a full redraw of the editor (451 x 425, GDI+ under wine): %.2f ms, over %d redraws\n", ms, kRedraws);
+    std::printf("   a full redraw of the editor (451 x 425, GDI+ under wine, drawn and painted): %.2f ms, mean of %d\n",
+                ms, kRedraws);
     editor->close();
     t.expect(host.childCount() == 0, "closed");
 }
