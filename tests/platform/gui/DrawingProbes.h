@@ -55,6 +55,14 @@ public:
             {"line width 3 about the centre",
              [](CDrawContext& c) { c.setFrameColor(kWhite); c.setLineWidth(3); c.drawLine(CPoint(40, 80), CPoint(60, 80)); },
              {{50, 79, kWhite}, {50, 80, kWhite}, {50, 81, kWhite}, {50, 78, kDark}, {50, 82, kDark}}},
+            {"a dashed outline after a line has flat dash ends",
+             [](CDrawContext& c) {
+                 c.setFrameColor(kWhite);
+                 c.drawLine(CPoint(10, 90), CPoint(20, 90));
+                 c.setLineStyle(kLineOnOffDash);
+                 c.drawRect(CRect(10, 10, 41, 20));
+             },
+             {{11, 10, kWhite}, {12, 10, kDark}, {13, 10, kDark}, {14, 10, kWhite}, {15, 10, kWhite}, {16, 10, kDark}}},
             {"even-odd polygon fill",
              [](CDrawContext& c) { c.setFillColor(kAccent); c.drawPolygon(kStar, 5, kDrawFilled); },
              {{50, 14, kAccent}, {50, 30, kDark}, {36, 25, kAccent}, {90, 90, kDark}}},
