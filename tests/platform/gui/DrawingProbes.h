@@ -94,6 +94,9 @@ public:
             {"pie from three o'clock clockwise",
              [](CDrawContext& c) { c.setFillColor(kAccent); c.drawPie(CRect(10, 70, 30, 90), 0.0f, 90.0f); },
              {{25, 85, kAccent}, {15, 75, kDark}, {25, 75, kDark}, {15, 85, kDark}}},
+            {"stroked pie: both radii and the arc",
+             [](CDrawContext& c) { c.setFrameColor(kWhite); c.drawPie(CRect(10, 10, 31, 31), 0.0f, 90.0f, kDrawStroked); },
+             {{25, 20, kWhite}, {20, 25, kWhite}, {30, 20, kWhite}, {20, 30, kWhite}, {25, 25, kDark}, {15, 15, kDark}}},
             {"a wide pie on a flat ellipse keeps the circle's angles",
              [](CDrawContext& c) { c.setFillColor(kAccent); c.drawPie(CRect(0, 0, 80, 20), 45.0f, 45.0f); },
              // (51, 16) lies at 29 degrees as a ray from the centre, at 66 on the stretched circle.
