@@ -328,10 +328,10 @@ void CGdiplusDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect&
     const int64_t bottom = std::min<int64_t>(int64_t(source.v) + r.height(), picture->getHeight());
     if (right <= left || bottom <= top)
         return;
-    const auto x = static_cast<INT>(r.left + (left - source.h));
-    const auto y = static_cast<INT>(r.top + (top - source.v));
-    const auto w = static_cast<INT>(right - left);
-    const auto h = static_cast<INT>(bottom - top);
+    const auto x = static_cast<int32_t>(r.left + (left - source.h));
+    const auto y = static_cast<int32_t>(r.top + (top - source.v));
+    const auto w = static_cast<int32_t>(right - left);
+    const auto h = static_cast<int32_t>(bottom - top);
 
     GpImageAttributes* attributes = nullptr;
     if (alpha < 255 && impl->fade != nullptr) {
@@ -343,8 +343,11 @@ void CGdiplusDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect&
                                           ColorMatrixFlagsDefault);
         attributes = impl->fade;
     }
-    GdipDrawImageRectRectI(impl->graphics, static_cast<GpImage*>(picture->image()), x, y, w, h,
-                           static_cast<INT>(left), static_cast<INT>(top), w, h, UnitPixel, attributes, nullptr, nullptr);
+    // On the grid as every figure: each destination pixel centre samples a source pixel centre,
+    // never the seam between two source pixels.
+    GdipDrawImageRectRect(impl->graphics, static_cast<GpImage*>(picture->image()), onGrid(x), onGrid(y),
+                          static_cast<REAL>(w), static_cast<REAL>(h), static_cast<REAL>(left), static_cast<REAL>(top),
+                          static_cast<REAL>(w), static_cast<REAL>(h), UnitPixel, attributes, nullptr, nullptr);
 }
 
 void CGdiplusDrawContext::flush()
