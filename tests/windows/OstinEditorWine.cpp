@@ -296,6 +296,35 @@ void checkReopen(EditorSession& s, const Options& options, CheckTally& t, const 
              number(reopened.shareWithin(opened, 0) * 100.0) + " % of pixels alike");
 }
 
+// Two instances with their editors open at once: each window talks to its own instance only.
+void checkTwoInstances(EditorSession& s, const Options& options, CheckTally& t)
+{
+    t.group("two instances");
+    TestHost otherHost;
+    if (!t.expect(otherHost.load(options.dll), "a second instance", otherHost.error()))
+        return;
+    otherHost.open();
+    HostWindow otherWindow(kWidth, kHeight);
+    EditorSession other(otherHost, otherWindow);
+    t.expect(other.open() == 1 && otherWindow.childCount() == 1, "opens its editor beside the first");
+    t.expect(HostWindow::className(otherWindow.editorWindow()) == HostWindow::className(s.window.editorWindow()),
+             "both windows of one window class");
+    for (TestHost* h : {&s.host, &otherHost}) {
+        h->setParameter(kPlayParameter, 0.0f);
+        h->clearRecords();
+    }
+    other.pump();
+    other.click(198, 84);
+    t.expect(other.valuesOf(kPlayParameter).size() == 1 && s.valuesOf(kPlayParameter).empty(),
+             "a click in the second window reaches the second instance only");
+    other.close();
+    otherHost.close();
+    s.pump();
+    s.host.clearRecords();
+    s.click(198, 84);
+    t.expect(s.valuesOf(kPlayParameter).size() == 1, "the first still works after the second went");
+}
+
 struct Resources {
     DWORD gdi = 0;
     DWORD user = 0;
@@ -525,6 +554,7 @@ void run(const Options& options, CheckTally& t)
         checkPages(session, options, t, opened);
         checkReopen(session, options, t, opened);
         session.screenshot(options, "wine-editor-after-input.png");
+        checkTwoInstances(session, options, t);
         checkCycles(session, t);
         checkBadParents(session, t);
         t.group("figures");
