@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: Linux unit and integration tests, then the
-# Windows DLL cross-build with its export and import check and its smoke test under wine.
+# Windows DLL cross-build with its export and import check, its smoke test and its editor
+# tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -20,6 +21,9 @@ tools/wine-smoke.sh build-win
 tools/compare-builds.sh build build-win
 # cmake --install into a temporary prefix, the .deb and the Windows zip, each checked and tried.
 tools/check-packages.sh build build-win
+# The editor in a Win32 window under wine with a private Xvfb, compared with the Linux build's
+# offscreen picture of the editor just opened (written by the editor tests above).
+tools/wine-editor.sh build-win build/tests/editor/editor-offscreen.png
 
 # A bounded libFuzzer run over chunks, event lists, parameter values, host time and the
 # assignments file, in a clang build of its own with address and undefined-behaviour checks.

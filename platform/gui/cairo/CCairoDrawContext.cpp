@@ -59,8 +59,11 @@ void CCairoDrawContext::prepareFill()
     setSource(getFillColor());
 }
 
-void CCairoDrawContext::paintPath(CDrawStyle style)
+void CCairoDrawContext::paintPath(CDrawStyle style, bool squareCaps)
 {
+    // Every figure sets its own caps: a line's square caps must not stay on for the dashes of
+    // the outlines drawn after it.
+    cairo_set_line_cap(cr, squareCaps ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
     if (style == kDrawFilled || style == kDrawFilledAndStroked) {
         prepareFill();
         if (style == kDrawFilledAndStroked)
@@ -81,8 +84,7 @@ void CCairoDrawContext::drawLine(const CPoint& from, const CPoint& to)
     cairo_new_path(cr);
     cairo_move_to(cr, from.h + o.h + 0.5, from.v + o.v + 0.5);
     cairo_line_to(cr, to.h + o.h + 0.5, to.v + o.v + 0.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    paintPath(kDrawStroked);
+    paintPath(kDrawStroked, true);
 }
 
 void CCairoDrawContext::tracePoints(const CPoint* points, int32_t count)
@@ -100,9 +102,8 @@ void CCairoDrawContext::drawPolyline(const CPoint* points, int32_t count)
     if (points == nullptr || count < 2)
         return;
     tracePoints(points, count);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    paintPath(kDrawStroked);
+    paintPath(kDrawStroked, true);
 }
 
 void CCairoDrawContext::drawPolygon(const CPoint* points, int32_t count, CDrawStyle style)

@@ -32,8 +32,8 @@ private:
     void setSource(const CColor& color);
     void prepareStroke();
     void prepareFill();
-    // Fill and stroke the current path as style asks.
-    void paintPath(CDrawStyle style);
+    // Fill and stroke the current path as style asks; open figures end in square caps.
+    void paintPath(CDrawStyle style, bool squareCaps = false);
     // A new path through points[0 .. count - 1] (count >= 1), moved by the offset.
     void tracePoints(const CPoint* points, int32_t count);
     // Adds an ellipse path inscribed in the box x, y, w, h.

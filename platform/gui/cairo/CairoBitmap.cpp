@@ -5,10 +5,9 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/gui/PngHeader.h"
 
-// Pictures larger than this are refused before any pixel memory is asked for.
-constexpr uint32_t kMaxSide = 8192;
+namespace {
 
 struct ByteReader {
     const uint8_t* data;
@@ -26,24 +25,6 @@ cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length)
     return CAIRO_STATUS_SUCCESS;
 }
 
-uint32_t bigEndian32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-// The signature and a sane IHDR size, checked before the decoder runs.
-bool looksLikeAcceptablePng(const uint8_t* data, size_t size)
-{
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data == nullptr || size < 33 || std::memcmp(data, signature, 8) != 0)
-        return false;
-    if (std::memcmp(data + 12, "IHDR", 4) != 0)
-        return false;
-    const uint32_t width = bigEndian32(data + 16);
-    const uint32_t height = bigEndian32(data + 20);
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
-}
-
 }  // namespace
 
 CairoBitmap::CairoBitmap(cairo_surface_t* decoded) : surface(decoded) {}
@@ -56,7 +37,7 @@ int32_t CairoBitmap::getHeight() const { return cairo_image_surface_get_height(s
 
 std::unique_ptr<IPlatformBitmap> createPlatformBitmapFromPng(const uint8_t* data, size_t size)
 {
-    if (!looksLikeAcceptablePng(data, size))
+    if (!PngHeader::isAcceptable(data, size))
         return nullptr;
     ByteReader reader{data, size, 0};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);

@@ -1,0 +1,25 @@
+// A decoded picture as a GDI+ bitmap in premultiplied ARGB over memory of its own.
+#pragma once
+
+#include <memory>
+
+#include "platform/gui/IPlatformBitmap.h"
+
+class GdiplusBitmap : public IPlatformBitmap {
+public:
+    // Null unless the bytes are a PNG that GDI+ decodes.
+    static std::unique_ptr<GdiplusBitmap> decodePng(const uint8_t* data, size_t size);
+    ~GdiplusBitmap() override;
+    GdiplusBitmap(const GdiplusBitmap&) = delete;
+    GdiplusBitmap& operator=(const GdiplusBitmap&) = delete;
+
+    int32_t getWidth() const override;
+    int32_t getHeight() const override;
+    // The GpBitmap (as GpImage*) for the GDI+ draw context.
+    void* image() const;
+
+private:
+    struct Impl;
+    explicit GdiplusBitmap(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+};
