@@ -2,7 +2,12 @@
 // the offscreen frame the way an idle pass draws them.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/Ostin.h"
 #include "editor/OstinEditor.h"
@@ -116,6 +121,61 @@ void IdleDuringAPadDrag(benchmark::State& state)
     frame->onMouseUp(CPoint(285, 194), kLButton);
 }
 BENCHMARK(IdleDuringAPadDrag)->Unit(benchmark::kMicrosecond);
+
+// The editor's share of a core beside a network that plays: the engine renders in real time on
+// an audio thread (16ths at 240 bpm, every neuron firing), while the editor thread idles at
+// 60 Hz as a host does; the counter is the editor thread's CPU time spent in idle per second.
+void IdleBesideANetworkFiringSixteenths(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int32_t kBlock = 512;
+    constexpr double kRate = 44100.0;
+    OpenEditor open;
+    Ostin& effect = *open.plugin;
+    effect.setSampleRate(float(kRate));
+    effect.resume();
+    effect.setParameter(ostin::kClockMode, 1.0f);
+    effect.setParameter(ostin::kTempo, 1.0f);
+    effect.setParameter(ostin::kClockRate, 0.5f);
+    effect.setParameter(ostin::kPlayStop, 1.0f);
+    for (int v = 0; v < ostin::kVoiceCount; ++v)
+        effect.setParameter(ostin::voiceParameter(v, ostin::kVoiceThreshold), 0.0f);
+
+    double idleSeconds = 0.0;
+    double wallSeconds = 0.0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread audio([&] {
+            std::vector<std::vector<float>> buffers(16, std::vector<float>(kBlock));
+            std::vector<float*> outputs;
+            for (auto& b : buffers)
+                outputs.push_back(b.data());
+            auto next = Clock::now();
+            while (!done.load()) {
+                effect.processReplacing(nullptr, outputs.data(), kBlock);
+                next += std::chrono::microseconds(int64_t(kBlock / kRate * 1e6));
+                std::this_thread::sleep_until(next);
+            }
+        });
+        const auto start = Clock::now();
+        auto next = start;
+        while (Clock::now() - start < std::chrono::seconds(3)) {
+            timespec before{};
+            timespec after{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+            open.editor->idle();
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+            idleSeconds += double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) * 1e-9;
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        done.store(true);
+        audio.join();
+    }
+    state.counters["core_percent"] = 100.0 * idleSeconds / wallSeconds;
+}
+BENCHMARK(IdleBesideANetworkFiringSixteenths)->Iterations(1)->Unit(benchmark::kSecond);
 
 void OpenAndClose(benchmark::State& state)
 {

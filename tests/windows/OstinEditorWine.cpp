@@ -273,6 +273,8 @@ void checkReopen(EditorSession& s, const Options& options, CheckTally& t, const 
     t.group("close and reopen");
     const int32_t level = ostin::mixerParameter(0, ostin::kMixerLevel);
     s.host.setParameter(level, s.host.getParameter(level));
+    // The drags before moved voice 0's level: the reopened window must show the state it closed on.
+    const PixelImage beforeClose = s.screenshot(options, "wine-editor-before-close.png");
     HWND closed = static_cast<HWND>(s.window.editorWindow());
     s.close();
     // Late messages for the window that went: a redraw tick, a paint, a press.
@@ -291,9 +293,13 @@ void checkReopen(EditorSession& s, const Options& options, CheckTally& t, const 
     s.host.clearRecords();
     s.click(198, 84);
     t.expect(s.valuesOf(kPlayParameter).size() == 1, "the reopened editor takes clicks");
+    // A new window's neurons start fully flashed and fade within 400 ms.
+    s.pump(500);
     const PixelImage reopened = s.screenshot(options, "wine-editor-reopened.png");
-    t.expect(reopened.shareWithin(opened, 0) > 0.99, "and looks as it did when first opened",
-             number(reopened.shareWithin(opened, 0) * 100.0) + " % of pixels alike");
+    t.expect(reopened.shareWithin(beforeClose, 0) > 0.99, "and looks as it did when it closed",
+             number(reopened.shareWithin(beforeClose, 0) * 100.0) + " % of pixels alike");
+    t.expect(reopened.shareWithin(opened, 24) > 0.97, "and as the first opening, but for the moved level",
+             number(reopened.shareWithin(opened, 24) * 100.0) + " % of pixels within 24");
 }
 
 // Two instances with their editors open at once: each window talks to its own instance only.
@@ -362,10 +368,15 @@ void checkCycles(EditorSession& s, CheckTally& t)
     constexpr int kCycles = 100;
     s.close();
     s.pump();
-    // One cycle first, so lazily made things (classes, caches) exist before counting.
-    s.open();
-    s.pump(20);
-    s.close();
+    // A few cycles first, as the counted ones, so lazily made things (classes, caches, the
+    // timers' message window) exist before counting.
+    for (int i = 0; i < 3; ++i) {
+        s.open();
+        s.pump(20);
+        HostWindow::pump(0, [&] { s.host.dispatch(effEditIdle); });
+        s.close();
+    }
+    s.pump();
     const Resources before = resourcesNow();
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < kCycles; ++i) {
