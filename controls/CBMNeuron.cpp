@@ -6,15 +6,16 @@
 
 #include "controls/CTypogridResource.h"
 #include "controls/ControlNumbers.h"
+#include "controls/Palette.h"
 #include "editor/CBMControlListener.h"
 #include "platform/gui/CDrawContext.h"
 #include "platform/gui/CVSTGUITimer.h"
 
 namespace {
 
-constexpr CColor kFaintWhite{255, 255, 255, 100};
-constexpr CColor kDark{36, 36, 36, 255};
-constexpr CColor kAccent{65, 122, 163, 255};
+using palette::kAccent;
+using palette::kDark;
+using palette::kFaintWhite;
 
 constexpr double kOuterRadius = 18.0;
 constexpr double kMiddleRadius = 12.0;

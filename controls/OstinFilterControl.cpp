@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "controls/Palette.h"
 #include "controls/PixelTruncation.h"
 #include "platform/gui/CDrawContext.h"
 
@@ -28,7 +29,7 @@ OstinFilterControl::OstinFilterControl(const CRect& viewSize, CBMControlListener
                                        int32_t bandWidthTag, int32_t fdbkTag)
     : Kestrel3FilterControl(viewSize, displayListener, frequencyTag, bandWidthTag), feedbackTag(fdbkTag)
 {
-    markColor = MakeCColor(65, 122, 163, 255);
+    markColor = palette::kAccent;
     handleSize = 6;
 }
 

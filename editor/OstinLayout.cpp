@@ -10,6 +10,7 @@
 #include "controls/CEGARControl.h"
 #include "controls/CVMultiXYControl.h"
 #include "controls/OstinFilterControl.h"
+#include "controls/Palette.h"
 #include "editor/OstinHighlightFrame.h"
 #include "params/OstinParameterManager.h"
 #include "params/ParameterTags.h"
@@ -25,10 +26,10 @@ namespace {
 
 using namespace ostin;
 
-constexpr CColor kControlGrey{100, 100, 100, 255};
-constexpr CColor kControlDark{36, 36, 36, 255};
-constexpr CColor kAccentTranslucent{65, 122, 163, 75};
-constexpr CColor kClear{0, 0, 0, 0};
+constexpr CColor kControlGrey = palette::kGrey;
+constexpr CColor kControlDark = palette::kDark;
+constexpr CColor kAccentTranslucent = palette::kAccentWash;
+constexpr CColor kClear = palette::kClear;
 
 constexpr int32_t kSendSliderStyle = 9;
 constexpr int32_t kPanSliderStyle = 8193;

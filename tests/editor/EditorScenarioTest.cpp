@@ -80,6 +80,16 @@ bool near(const CColor& a, const CColor& b, int tolerance = 24)
            std::abs(a.blue - b.blue) <= tolerance;
 }
 
+// How many points of a 7-pixel grid over area differ between two screenshots.
+int differingSamples(const HostWindow::Screenshot& a, const HostWindow::Screenshot& b, const CRect& area)
+{
+    int differing = 0;
+    for (int32_t y = area.top; y < area.bottom; y += 7)
+        for (int32_t x = area.left; x < area.right; x += 7)
+            differing += !near(a.at(x, y), b.at(x, y), 4);
+    return differing;
+}
+
 class EditorScenario : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = std::make_unique<XvfbServer>(); }
@@ -429,19 +439,11 @@ TEST_F(EditorScenario, TheTopStripOpensTheAboutPictureAndAClickClosesIt)
     const HostWindow::Screenshot closedShot = shot("scenario-before-about.png");
     robot->click(kAboutStrip.h, kAboutStrip.v);
     const HostWindow::Screenshot open = shot("scenario-about.png");
-    int changed = 0;
-    for (int32_t y = kAboutPicture.top; y < kAboutPicture.bottom; y += 7)
-        for (int32_t x = kAboutPicture.left; x < kAboutPicture.right; x += 7)
-            changed += !near(open.at(x, y), closedShot.at(x, y), 4);
-    EXPECT_GT(changed, 500) << "the picture covers the panel";
+    EXPECT_GT(differingSamples(open, closedShot, kAboutPicture), 500) << "the picture covers the panel";
     robot->click(200, 150);
     settle();
     const HostWindow::Screenshot again = shot("scenario-about-closed.png");
-    int differing = 0;
-    for (int32_t y = kAboutPicture.top; y < kAboutPicture.bottom; y += 7)
-        for (int32_t x = kAboutPicture.left; x < kAboutPicture.right; x += 7)
-            differing += !near(again.at(x, y), closedShot.at(x, y), 4);
-    EXPECT_LT(differing, 20) << "the panel shows again";
+    EXPECT_LT(differingSamples(again, closedShot, kAboutPicture), 20) << "the panel shows again";
     EXPECT_TRUE(host.automation().empty()) << "the about picture changes no parameter";
 }
 
