@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Ostin.h"
+#include "editor/OstinEditor.h"
 #include "platform/gui/AEffGUIEditor.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFrame.h"
@@ -351,9 +352,10 @@ void reportRedraw(CheckTally& t)
     t.group("figures");
     HostWindow host(451, 425);
     Ostin effect(quietHost);
-    auto* editor = dynamic_cast<AEffGUIEditor*>(effect.getEditor());
-    // A figure, not a check: an effect built without its editor only skips it.
-    if (editor == nullptr || !editor->open(host.handle()) || editor->getFrame() == nullptr) {
+    auto* editor = new OstinEditor(&effect);
+    effect.setEditor(editor);
+    // A figure, not a check: a frame that fails to open only skips it.
+    if (!editor->open(host.handle()) || editor->getFrame() == nullptr) {
         std::printf("   no in-process editor: the redraw figure is skipped\n");
         return;
     }
