@@ -54,11 +54,17 @@ struct X11PlatformFrame::Impl {
     void handle(const XEvent& event);
     void checkErrors();
     void copyToPixmap(const std::vector<CRect>& areas);
+    bool putImage(const std::vector<CRect>& areas);
 
     CFrame& frame;
     Display* display = nullptr;
     Window window = 0;
     Pixmap pixmap = 0;
+    GC pixmapGc = nullptr;
+    Visual* visual = nullptr;
+    // The back buffer's pixels go to the pixmap as they are when the visual is 24-bit
+    // TrueColor in the image's byte order; other visuals go through cairo's conversion.
+    bool directCopy = false;
     cairo_surface_t* pixmapSurface = nullptr;
     std::unique_ptr<COffscreenContext> backBuffer;
     bool windowAlive = false;
@@ -95,6 +101,10 @@ bool X11PlatformFrame::Impl::open(Window parent, int32_t width, int32_t height)
     if (errorsSeen != 0)
         return false;
 
+    visual = parentAttributes.visual;
+    directCopy = parentAttributes.depth == 24 && visual != nullptr && visual->red_mask == 0xff0000 &&
+                 visual->green_mask == 0xff00 && visual->blue_mask == 0xff && ImageByteOrder(display) == LSBFirst;
+    pixmapGc = XCreateGC(display, pixmap, 0, nullptr);
     pixmapSurface = cairo_xlib_surface_create(display, pixmap, parentAttributes.visual, width, height);
     backBuffer = std::make_unique<COffscreenContext>(width, height);
     windowAlive = true;
@@ -113,6 +123,9 @@ void X11PlatformFrame::Impl::closeDisplay()
     if (pixmapSurface != nullptr)
         cairo_surface_destroy(pixmapSurface);
     pixmapSurface = nullptr;
+    if (pixmapGc != nullptr)
+        XFreeGC(display, pixmapGc);
+    pixmapGc = nullptr;
     // A window destroyed with its parent is not destroyed again; any error here is trapped.
     if (window != 0 && windowAlive)
         XDestroyWindow(display, window);
@@ -170,9 +183,33 @@ void X11PlatformFrame::Impl::handle(const XEvent& event)
     }
 }
 
+// XPutImage straight from the back buffer's memory: no conversion, and none of the per-copy
+// state cairo's xlib backend keeps (it leaked a little on every copy after the first).
+bool X11PlatformFrame::Impl::putImage(const std::vector<CRect>& areas)
+{
+    cairo_surface_t* image = backBuffer->getImageSurface();
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    XImage* picture = XCreateImage(display, visual, 24, ZPixmap, 0,
+                                   reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
+                                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                                   cairo_image_surface_get_stride(image));
+    if (picture == nullptr)
+        return false;
+    for (const CRect& area : areas)
+        XPutImage(display, pixmap, pixmapGc, picture, area.left, area.top, area.left, area.top,
+                  static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()));
+    // The pixels belong to the back buffer.
+    picture->data = nullptr;
+    XDestroyImage(picture);
+    return true;
+}
+
 void X11PlatformFrame::Impl::copyToPixmap(const std::vector<CRect>& areas)
 {
     backBuffer->flush();
+    if (directCopy && putImage(areas))
+        return;
     cairo_t* cr = cairo_create(pixmapSurface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, backBuffer->getImageSurface(), 0, 0);
