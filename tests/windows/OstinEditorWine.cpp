@@ -395,7 +395,11 @@ void checkCycles(EditorSession& s, CheckTally& t)
                 double(before.privateBytes) / 1048576.0, double(after.privateBytes) / 1048576.0, before.windows,
                 after.windows);
     t.expect(before.gdi > 0, "GDI objects can be counted", std::to_string(before.gdi));
-    t.expect(after.gdi <= before.gdi && after.user <= before.user, "no GDI or USER object left behind");
+    // Counting by handle sees an object or two that wine or GDI+ keep for a while now and then;
+    // one left behind per cycle would add a hundred.
+    constexpr DWORD kCountNoise = 2;
+    t.expect(after.gdi <= before.gdi + kCountNoise && after.user <= before.user + kCountNoise,
+             "no GDI or USER object left behind per cycle");
     // A back buffer alone is 0.75 MB: leaking one per cycle would add 75 MB.
     t.expect(after.privateBytes <= before.privateBytes + 8u * 1048576u, "memory does not grow with the cycles",
              number(double(after.privateBytes - std::min(after.privateBytes, before.privateBytes)) / 1048576.0) + " MB more");
