@@ -5,6 +5,7 @@
 #include "platform/gui/gdiplus/CGdiplusDrawContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -333,8 +334,12 @@ void CGdiplusDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect&
     const auto w = static_cast<int32_t>(right - left);
     const auto h = static_cast<int32_t>(bottom - top);
 
+    if (alpha == 255) {
+        blendOver(*picture, x, y, w, h, static_cast<int32_t>(left), static_cast<int32_t>(top));
+        return;
+    }
     GpImageAttributes* attributes = nullptr;
-    if (alpha < 255 && impl->fade != nullptr) {
+    if (impl->fade != nullptr) {
         ColorMatrix matrix{};
         for (int i = 0; i < 5; ++i)
             matrix.m[i][i] = 1.0f;
@@ -348,6 +353,36 @@ void CGdiplusDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect&
     GdipDrawImageRectRect(impl->graphics, static_cast<GpImage*>(picture->image()), onGrid(x), onGrid(y),
                           static_cast<REAL>(w), static_cast<REAL>(h), static_cast<REAL>(left), static_cast<REAL>(top),
                           static_cast<REAL>(w), static_cast<REAL>(h), UnitPixel, attributes, nullptr, nullptr);
+}
+
+// A picture at full strength, composed over the back buffer in software: the same premultiplied
+// source-over GDI+ computes, without its general image path, which costs wine's GDI+ most of a
+// full redraw. Only pixels inside the clip are touched.
+void CGdiplusDrawContext::blendOver(const GdiplusBitmap& picture, int32_t x, int32_t y, int32_t w, int32_t h,
+                                    int32_t sourceX, int32_t sourceY)
+{
+    CRect target(x, y, x + w, y + h);
+    target.bound(getSurfaceClip());
+    target.bound(CRect(0, 0, impl->width, impl->height));
+    if (target.isEmpty())
+        return;
+    GdipFlush(impl->graphics, FlushIntentionSync);
+    const size_t sourceStride = size_t(picture.getWidth()) * 4;
+    const size_t targetStride = size_t(impl->width) * 4;
+    for (int32_t row = target.top; row < target.bottom; ++row) {
+        const uint8_t* from = picture.pixels() + size_t(row - y + sourceY) * sourceStride +
+                              size_t(target.left - x + sourceX) * 4;
+        uint8_t* to = impl->bits + size_t(row) * targetStride + size_t(target.left) * 4;
+        for (int32_t column = target.left; column < target.right; ++column, from += 4, to += 4) {
+            const uint32_t a = from[3];
+            if (a == 255) {
+                std::memcpy(to, from, 4);
+            } else if (a != 0) {
+                for (int c = 0; c < 4; ++c)
+                    to[c] = static_cast<uint8_t>(from[c] + (to[c] * (255 - a) + 127) / 255);
+            }
+        }
+    }
 }
 
 void CGdiplusDrawContext::flush()

@@ -5,6 +5,8 @@
 
 #include "platform/gui/CDrawContext.h"
 
+class GdiplusBitmap;
+
 class CGdiplusDrawContext : public CDrawContext {
 public:
     // A transparent image of width x height pixels (at least 1 x 1); isValid() tells whether
@@ -35,6 +37,9 @@ protected:
     void applyClip(const CRect& surfaceClip) override;
 
 private:
+    void blendOver(const GdiplusBitmap& picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sourceX,
+                   int32_t sourceY);
+
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

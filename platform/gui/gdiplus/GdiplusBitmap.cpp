@@ -96,6 +96,8 @@ int32_t GdiplusBitmap::getHeight() const { return impl->height; }
 
 void* GdiplusBitmap::image() const { return impl->bitmap; }
 
+const uint8_t* GdiplusBitmap::pixels() const { return impl->pixels.data(); }
+
 std::unique_ptr<IPlatformBitmap> createPlatformBitmapFromPng(const uint8_t* data, size_t size)
 {
     return GdiplusBitmap::decodePng(data, size);

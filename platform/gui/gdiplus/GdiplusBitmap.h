@@ -17,6 +17,8 @@ public:
     int32_t getHeight() const override;
     // The GpBitmap (as GpImage*) for the GDI+ draw context.
     void* image() const;
+    // Its premultiplied BGRA pixels, rows of getWidth() * 4 bytes, top row first.
+    const uint8_t* pixels() const;
 
 private:
     struct Impl;
