@@ -154,7 +154,8 @@ private:
     void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
     static void zeroVoiceOutput(float* output, int32_t from, int32_t to);
     // The end of sample k of the lanes: the mix and FX sums, and the buses' values for the next
-    // sample (bus: this sample's).
+    // sample (bus: this sample's). The lanes keep the buses' values in registers and publish
+    // the last of their run (ModulationBuses::publish).
     __attribute__((always_inline)) ModulationBuses::Values finishLaneSample(int32_t k, bmsp_f4 sums, bmsp_f4 fxSums,
                                                                             ModulationBuses::Values bus)
     {
@@ -165,8 +166,8 @@ private:
         mixRight[k] = sum[3];
         sendLeft[k] = fxSum[2];
         sendRight[k] = fxSum[3];
-        if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
-            return modulation.update(sum[0], sum[1]);
+        if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting(bus))
+            return modulation.next(sum[0], sum[1]);
         return bus;
     }
     void mixOutputs(float** outputs, int32_t start, int32_t count);

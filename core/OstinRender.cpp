@@ -463,6 +463,7 @@ void Ostin::renderLanes(int32_t count)
                 renderLaneGroup(g, lanes[g], modulator[g][k], k, fmIn, amIn, sums, fxSums);
         bus = finishLaneSample(k, sums, fxSums, bus);
     }
+    modulation.publish(bus);
     voiceLanes[0] = lanes[0];
     voiceLanes[1] = lanes[1];
 }

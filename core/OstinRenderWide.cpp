@@ -45,5 +45,6 @@ void Ostin::renderLanesWide(int32_t count)
         }
         bus = finishLaneSample(k, sums, fxSums, bus);
     }
+    modulation.publish(bus);
     lanes.split(voiceLanes[0], voiceLanes[1]);
 }
