@@ -142,7 +142,8 @@ private:
     }
     // Which groups of lanes render the sub-block: bit g for voices 4g .. 4g + 3.
     unsigned groupsSounding() const;
-    void runsIntoLanes(int g, bool triggered);
+    // envelopes: the amplitude and pitch runs too (the eight-lane loop moves them itself).
+    void runsIntoLanes(int g, bool triggered, bool envelopes);
     static bool sameBits(bmsp_f4 a, bmsp_f4 b);
     void loadLaneMix();
     void renderVoices(float** outputs, int32_t start, int32_t count);

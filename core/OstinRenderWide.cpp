@@ -10,6 +10,20 @@
 // sum adds in voice order.
 void Ostin::renderLanesWide(int32_t count)
 {
+    // The voices' amplitude and pitch runs into the lanes, eight voices and four samples at a
+    // time: voices v and v + 4 share a row, whose halves the in-lane transpose turns alike.
+    const auto intoLanes = [this](auto field, float* to) {
+        for (int k = 0; k < kSubBlock; k += kLanes) {
+            bmsp_f8 rows[kLanes];
+            for (int v = 0; v < kLanes; ++v)
+                rows[v] = bmsp_join(bmsp_load(field(voiceRuns[v]) + k), bmsp_load(field(voiceRuns[v + kLanes]) + k));
+            bmsp_transpose_halves(rows[0], rows[1], rows[2], rows[3]);
+            for (int j = 0; j < kLanes; ++j)
+                bmsp_store8(to + laneAt(k + j, 0), rows[j]);
+        }
+    };
+    intoLanes([](const VoiceRun& run) { return run.amplitude; }, ahead.amplitude);
+    intoLanes([](const VoiceRun& run) { return run.pitchHz; }, ahead.pitchHz);
     ostin_voice_lanes_wide lanes(voiceLanes[0], voiceLanes[1]);
     unsigned sounding[kSubBlock];
     bmsp_f8 modulator[kSubBlock];
