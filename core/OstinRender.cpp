@@ -360,10 +360,11 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
     sumsZero = false;
 #if OSTIN_WIDE_LANES
     if (wideLanes) {
-        renderLanesWide(count);
-    } else
+        renderLanesWide(outputs, start, count);
+        return;
+    }
 #endif
-        renderLanes(count);
+    renderLanes(count);
     lanesIntoOutputs(outputs, start, count);
 }
 
