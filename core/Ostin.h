@@ -149,8 +149,11 @@ private:
     void renderVoices(float** outputs, int32_t start, int32_t count);
     void renderSilentVoices(int32_t count);
     void renderLanes(int32_t count);
-    void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn,
-                         bmsp_f4& sums, bmsp_f4& fxSums);
+    // Inlined into renderLanes, its one caller: out of line, the 32-bit build passes its vectors
+    // and sums through the stack, twice a sample.
+    __attribute__((always_inline)) inline void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k,
+                                                               bmsp_f4 fmIn, bmsp_f4 amIn, bmsp_f4& sums,
+                                                               bmsp_f4& fxSums);
     // renderLanes and lanesIntoOutputs in eight lanes.
     void renderLanesWide(float** outputs, int32_t start, int32_t count);
     void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
