@@ -35,9 +35,12 @@ __attribute__((always_inline)) inline void transpose8(bmsp_f8* r)
 // (AM, FM) pair is added voice by voice, so that each sum adds in voice order. The mix and the FX
 // sends are summed afterwards, eight samples at a time, voice by voice in the same order and with
 // the same operations as the four-lane rows (g = level-and-pan times p, its FX send times g).
-// Voices not sounding give +0, which adds exactly nothing.
+// Voices not sounding give +0, which adds exactly nothing. That takes the sixteen vector registers
+// of the 64-bit build: with the 32-bit build's eight it spills more than it saves (the DLL's worst
+// case about 7 % slower), so there each voice's (AM, FM, left, right) row is added per sample.
 void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
 {
+    constexpr bool kMixAfterwards = sizeof(void*) == 8;
     // The voices' amplitude and pitch runs into the lanes, eight voices and four samples at a
     // time: voices v and v + 4 share a row, whose halves the in-lane transpose turns alike.
     const auto intoLanes = [this](auto field, float* to) {
@@ -75,18 +78,36 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
                                         bmsp_load8(ahead.level + at), modulator[k], mix.fmReceive * fmIn,
                                         mix.amReceive * amIn);
         bmsp_store8(laneOutputs + at, p);
-        // (AM, FM) pairs: voices 0, 1, 4, 5 in `low`, 2, 3, 6 (and the empty lane) in `high`.
-        const bmsp_f8 am = mix.amSend * p, fm = mix.fmSend * p;
-        const bmsp_f8 low{_mm256_unpacklo_ps(am.v, fm.v)}, high{_mm256_unpackhi_ps(am.v, fm.v)};
-        bmsp_f4 sums = bmsp_splat(0.0f);
-        sums = addPairs(sums, bmsp_low(low));
-        sums = addPairs(sums, bmsp_low(high));
-        sums = addPairs(sums, bmsp_high(low));
-        sums = sums + bmsp_high(high);
-        bus = finishBusSample(sums, bus);
+        if constexpr (kMixAfterwards) {
+            // (AM, FM) pairs: voices 0, 1, 4, 5 in `low`, 2, 3, 6 (and the empty lane) in `high`.
+            const bmsp_f8 am = mix.amSend * p, fm = mix.fmSend * p;
+            const bmsp_f8 low{_mm256_unpacklo_ps(am.v, fm.v)}, high{_mm256_unpackhi_ps(am.v, fm.v)};
+            bmsp_f4 sums = bmsp_splat(0.0f);
+            sums = addPairs(sums, bmsp_low(low));
+            sums = addPairs(sums, bmsp_low(high));
+            sums = addPairs(sums, bmsp_high(low));
+            sums = sums + bmsp_high(high);
+            bus = finishBusSample(sums, bus);
+        } else {
+            // In-lane transposes turn (AM, FM, left, right) of eight voices into each voice's
+            // row, voice v in the low half of rows[v] and voice v + 4 in the high half.
+            bmsp_f8 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
+            bmsp_transpose_halves(rows[0], rows[1], rows[2], rows[3]);
+            bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
+            for (int v = 0; v < kVoices; ++v) {
+                const bmsp_f4 row = v < kLanes ? bmsp_low(rows[v]) : bmsp_high(rows[v - kLanes]);
+                sums = sums + row;
+                fxSums = fxSums + row * fxSendRow[v];
+            }
+            bus = finishLaneSample(k, sums, fxSums, bus);
+        }
     }
     modulation.publish(bus);
     lanes.split(voiceLanes[0], voiceLanes[1]);
+    if constexpr (!kMixAfterwards) {
+        lanesIntoOutputs(outputs, start, count);
+        return;
+    }
 
     // The mix settings by voice, as the lanes hold them.
     float left[2 * kLanes], right[2 * kLanes], send[kVoices];
