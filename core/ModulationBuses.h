@@ -23,6 +23,13 @@ public:
         fmBus = 0.0f;
     }
 
+    // The buses' values, as the voices' inputs of the next sample.
+    struct Values {
+        float am;
+        float fm;
+    };
+    Values values() const { return {amBus, fmBus}; }
+
     // No FM and the AM envelope down to its floor, which the follower reaches only before any
     // AM: the AM bus is then only the AM filter's anti-denormal ripple, far below anything that
     // changes a voice's output (1 + amInput rounds to 1), and updating it can wait for a signal.
@@ -30,9 +37,12 @@ public:
     // state) and the ripple swaps the filter between two states; skipping updates there would
     // leave it in the wrong one of them for the next AM signal, so the buses keep updating,
     // which update() and settle() make cheap.
-    bool isResting() const
+    bool isResting() const { return isResting(values()); }
+    // The same for buses holding `bus`, which the render loop keeps to itself until the end of
+    // its run (publish).
+    __attribute__((always_inline)) bool isResting(Values bus) const
     {
-        return fmBus == 0.0f && amFollower.value() < kFollowerFloor && std::fabs(amBus) < 1.0e-9f;
+        return bus.fm == 0.0f && amFollower.value() < kFollowerFloor && std::fabs(bus.am) < 1.0e-9f;
     }
 
     // Resting, or the follower standing still after AM with no FM and the AM bus as small as at
@@ -44,22 +54,24 @@ public:
         return fmBus == 0.0f && std::fabs(amBus) < 1.0e-9f && (amFollower.value() < kFollowerFloor || followerStill());
     }
 
-    // The buses' values, as the voices' inputs of the next sample.
-    struct Values {
-        float am;
-        float fm;
-    };
-    Values values() const { return {amBus, fmBus}; }
     // The voices' AM sum becomes a smoothed envelope with the sum's sign; the FM sum is a
     // frequency offset in Hz. Returns the new values, so that the render loop need not read
     // them back. Always inlined: the render loop compiled for AVX2 calls it, and must not leave
     // a copy of its own behind.
-    __attribute__((always_inline)) Values update(float amSum, float fmSum)
+    __attribute__((always_inline)) Values update(float amSum, float fmSum) { return publish(next(amSum, fmSum)); }
+    // update() without storing the values: the caller keeps them, and publishes the last.
+    __attribute__((always_inline)) Values next(float amSum, float fmSum)
     {
         if (amSum == 0.0f)
-            return updateWithoutAm(amSum, fmSum);
+            return nextWithoutAm(amSum, fmSum);
         const float envelope = amFollower.process(std::fabs(amSum));
-        return publish(limitAm(amFilter.process(signOf(amSum) * envelope)), fmSum * 8000.0f);
+        return {limitAm(amFilter.process(signOf(amSum) * envelope)), fmSum * 8000.0f};
+    }
+    __attribute__((always_inline)) Values publish(Values bus)
+    {
+        amBus = bus.am;
+        fmBus = bus.fm;
+        return bus;
     }
 
     // What the render loop does for `samples` samples in which no voice sounds: updates with
@@ -101,16 +113,10 @@ private:
     }
 
     // An AM sum of 0 is its own sign.
-    __attribute__((always_inline)) Values updateWithoutAm(float amSum, float fmSum)
+    __attribute__((always_inline)) Values nextWithoutAm(float amSum, float fmSum)
     {
         const float x = amSum * silentEnvelope();
-        return publish(limitAm(isPlusZero(x) ? amFilter.processSilence(1) : amFilter.process(x)), fmSum * 8000.0f);
-    }
-    __attribute__((always_inline)) Values publish(float am, float fm)
-    {
-        amBus = am;
-        fmBus = fm;
-        return {am, fm};
+        return {limitAm(isPlusZero(x) ? amFilter.processSilence(1) : amFilter.process(x)), fmSum * 8000.0f};
     }
     static bool isPlusZero(float x) { return bmsp::floatBits(x) == 0; }
     // The follower's output for input 0. After an AM signal it falls to a state that its

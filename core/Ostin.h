@@ -142,19 +142,25 @@ private:
     }
     // Which groups of lanes render the sub-block: bit g for voices 4g .. 4g + 3.
     unsigned groupsSounding() const;
-    void runsIntoLanes(int g, bool triggered);
+    // envelopes: the amplitude and pitch runs too (the eight-lane loop moves them itself).
+    void runsIntoLanes(int g, bool triggered, bool envelopes);
     static bool sameBits(bmsp_f4 a, bmsp_f4 b);
     void loadLaneMix();
     void renderVoices(float** outputs, int32_t start, int32_t count);
     void renderSilentVoices(int32_t count);
     void renderLanes(int32_t count);
-    void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k, bmsp_f4 fmIn, bmsp_f4 amIn,
-                         bmsp_f4& sums, bmsp_f4& fxSums);
-    void renderLanesWide(int32_t count);
+    // Inlined into renderLanes, its one caller: out of line, the 32-bit build passes its vectors
+    // and sums through the stack, twice a sample.
+    __attribute__((always_inline)) inline void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k,
+                                                               bmsp_f4 fmIn, bmsp_f4 amIn, bmsp_f4& sums,
+                                                               bmsp_f4& fxSums);
+    // renderLanes and lanesIntoOutputs in eight lanes.
+    void renderLanesWide(float** outputs, int32_t start, int32_t count);
     void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
     static void zeroVoiceOutput(float* output, int32_t from, int32_t to);
     // The end of sample k of the lanes: the mix and FX sums, and the buses' values for the next
-    // sample (bus: this sample's).
+    // sample (bus: this sample's). The lanes keep the buses' values in registers and publish
+    // the last of their run (ModulationBuses::publish).
     __attribute__((always_inline)) ModulationBuses::Values finishLaneSample(int32_t k, bmsp_f4 sums, bmsp_f4 fxSums,
                                                                             ModulationBuses::Values bus)
     {
@@ -165,9 +171,26 @@ private:
         mixRight[k] = sum[3];
         sendLeft[k] = fxSum[2];
         sendRight[k] = fxSum[3];
-        if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting())
-            return modulation.update(sum[0], sum[1]);
+        if (sum[0] != 0.0f || sum[1] != 0.0f || !modulation.isResting(bus))
+            return modulation.next(sum[0], sum[1]);
         return bus;
+    }
+    // As finishLaneSample, from the AM and FM sums in lanes 0 and 1 alone (the eight-lane loop
+    // sums the mix and the FX sends after its samples).
+    __attribute__((always_inline)) ModulationBuses::Values finishBusSample(bmsp_f4 sums, ModulationBuses::Values bus)
+    {
+        const float am = _mm_cvtss_f32(sums.v);
+        const float fm = _mm_cvtss_f32(_mm_shuffle_ps(sums.v, sums.v, _MM_SHUFFLE(1, 1, 1, 1)));
+        if (am != 0.0f || fm != 0.0f || !modulation.isResting(bus))
+            return modulation.next(am, fm);
+        return bus;
+    }
+    // Into lanes 0 and 1 of sums: the (AM, FM) pair in lanes 0 and 1 of `pairs`, then the one in
+    // lanes 2 and 3 (lanes 2 and 3 of sums carry whatever).
+    static __attribute__((always_inline)) bmsp_f4 addPairs(bmsp_f4 sums, bmsp_f4 pairs)
+    {
+        sums = sums + pairs;
+        return sums + bmsp_f4{_mm_movehl_ps(pairs.v, pairs.v)};
     }
     void mixOutputs(float** outputs, int32_t start, int32_t count);
     static void sendToHost(void* context, VstEvents* events);

@@ -245,7 +245,7 @@ void Ostin::prepareVoices(int32_t count)
     }
     for (unsigned groups = groupsSounding(); groups != 0; groups &= groups - 1) {
         const int g = __builtin_ctz(groups);
-        runsIntoLanes(g, (triggered >> (g * kLanes) & ((1u << kLanes) - 1u)) != 0);
+        runsIntoLanes(g, (triggered >> (g * kLanes) & ((1u << kLanes) - 1u)) != 0, !wideLanes);
     }
 }
 
@@ -259,7 +259,7 @@ unsigned Ostin::groupsSounding() const
 }
 
 // Four voices' runs become the group's samples, four by four voices and samples at a time.
-void Ostin::runsIntoLanes(int g, bool triggered)
+void Ostin::runsIntoLanes(int g, bool triggered, bool envelopes)
 {
     const VoiceRun* runs = voiceRuns + g * kLanes;
     const auto transpose = [g](const float* const* from, float* to) {
@@ -274,8 +274,10 @@ void Ostin::runsIntoLanes(int g, bool triggered)
     };
     const float* amplitude[kLanes] = {runs[0].amplitude, runs[1].amplitude, runs[2].amplitude, runs[3].amplitude};
     const float* pitchHz[kLanes] = {runs[0].pitchHz, runs[1].pitchHz, runs[2].pitchHz, runs[3].pitchHz};
-    transpose(amplitude, ahead.amplitude);
-    transpose(pitchHz, ahead.pitchHz);
+    if (envelopes) {
+        transpose(amplitude, ahead.amplitude);
+        transpose(pitchHz, ahead.pitchHz);
+    }
     if (triggered) {
         const float* level[kLanes] = {runs[0].level, runs[1].level, runs[2].level, runs[3].level};
         transpose(level, ahead.level);
@@ -358,10 +360,11 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
     sumsZero = false;
 #if OSTIN_WIDE_LANES
     if (wideLanes) {
-        renderLanesWide(count);
-    } else
+        renderLanesWide(outputs, start, count);
+        return;
+    }
 #endif
-        renderLanes(count);
+    renderLanes(count);
     lanesIntoOutputs(outputs, start, count);
 }
 
@@ -463,6 +466,7 @@ void Ostin::renderLanes(int32_t count)
                 renderLaneGroup(g, lanes[g], modulator[g][k], k, fmIn, amIn, sums, fxSums);
         bus = finishLaneSample(k, sums, fxSums, bus);
     }
+    modulation.publish(bus);
     voiceLanes[0] = lanes[0];
     voiceLanes[1] = lanes[1];
 }

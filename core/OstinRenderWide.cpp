@@ -6,10 +6,55 @@
 #include "core/Ostin.h"
 #include "dsp/ostin_voice_lanes_wide.h"
 
-// As renderLanes: each voice's (AM, FM, left, right) row is added voice by voice, so that each
-// sum adds in voice order.
-void Ostin::renderLanesWide(int32_t count)
+namespace {
+
+// Row r's lane k moves to row k's lane r: eight samples of eight lanes become eight lanes'
+// samples.
+__attribute__((always_inline)) inline void transpose8(bmsp_f8* r)
 {
+    __m256 t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = _mm256_unpacklo_ps(r[i].v, r[i + 1].v);
+        t[i + 1] = _mm256_unpackhi_ps(r[i].v, r[i + 1].v);
+    }
+    for (int i = 0; i < 8; i += 4) {
+        u[i] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(1, 0, 1, 0));
+        u[i + 1] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(3, 2, 3, 2));
+        u[i + 2] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(1, 0, 1, 0));
+        u[i + 3] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    for (int i = 0; i < 4; ++i) {
+        r[i].v = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
+        r[i + 4].v = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
+    }
+}
+
+} // namespace
+
+// As renderLanes and lanesIntoOutputs. Only the AM and FM sums wait for each sample: each voice's
+// (AM, FM) pair is added voice by voice, so that each sum adds in voice order. The mix and the FX
+// sends are summed afterwards, eight samples at a time, voice by voice in the same order and with
+// the same operations as the four-lane rows (g = level-and-pan times p, its FX send times g).
+// Voices not sounding give +0, which adds exactly nothing. That takes the sixteen vector registers
+// of the 64-bit build: with the 32-bit build's eight it spills more than it saves (the DLL's worst
+// case about 7 % slower), so there each voice's (AM, FM, left, right) row is added per sample.
+void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
+{
+    constexpr bool kMixAfterwards = sizeof(void*) == 8;
+    // The voices' amplitude and pitch runs into the lanes, eight voices and four samples at a
+    // time: voices v and v + 4 share a row, whose halves the in-lane transpose turns alike.
+    const auto intoLanes = [this](auto field, float* to) {
+        for (int k = 0; k < kSubBlock; k += kLanes) {
+            bmsp_f8 rows[kLanes];
+            for (int v = 0; v < kLanes; ++v)
+                rows[v] = bmsp_join(bmsp_load(field(voiceRuns[v]) + k), bmsp_load(field(voiceRuns[v + kLanes]) + k));
+            bmsp_transpose_halves(rows[0], rows[1], rows[2], rows[3]);
+            for (int j = 0; j < kLanes; ++j)
+                bmsp_store8(to + laneAt(k + j, 0), rows[j]);
+        }
+    };
+    intoLanes([](const VoiceRun& run) { return run.amplitude; }, ahead.amplitude);
+    intoLanes([](const VoiceRun& run) { return run.pitchHz; }, ahead.pitchHz);
     ostin_voice_lanes_wide lanes(voiceLanes[0], voiceLanes[1]);
     unsigned sounding[kSubBlock];
     bmsp_f8 modulator[kSubBlock];
@@ -33,17 +78,97 @@ void Ostin::renderLanesWide(int32_t count)
                                         bmsp_load8(ahead.level + at), modulator[k], mix.fmReceive * fmIn,
                                         mix.amReceive * amIn);
         bmsp_store8(laneOutputs + at, p);
-        // In-lane transposes turn (AM, FM, left, right) of eight voices into each voice's row,
-        // voice v in the low half of rows[v] and voice v + 4 in the high half.
-        bmsp_f8 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
-        bmsp_transpose_halves(rows[0], rows[1], rows[2], rows[3]);
-        bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
-        for (int v = 0; v < kVoices; ++v) {
-            const bmsp_f4 row = v < kLanes ? bmsp_low(rows[v]) : bmsp_high(rows[v - kLanes]);
-            sums = sums + row;
-            fxSums = fxSums + row * fxSendRow[v];
+        if constexpr (kMixAfterwards) {
+            // (AM, FM) pairs: voices 0, 1, 4, 5 in `low`, 2, 3, 6 (and the empty lane) in `high`.
+            const bmsp_f8 am = mix.amSend * p, fm = mix.fmSend * p;
+            const bmsp_f8 low{_mm256_unpacklo_ps(am.v, fm.v)}, high{_mm256_unpackhi_ps(am.v, fm.v)};
+            bmsp_f4 sums = bmsp_splat(0.0f);
+            sums = addPairs(sums, bmsp_low(low));
+            sums = addPairs(sums, bmsp_low(high));
+            sums = addPairs(sums, bmsp_high(low));
+            sums = sums + bmsp_high(high);
+            bus = finishBusSample(sums, bus);
+        } else {
+            // In-lane transposes turn (AM, FM, left, right) of eight voices into each voice's
+            // row, voice v in the low half of rows[v] and voice v + 4 in the high half.
+            bmsp_f8 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
+            bmsp_transpose_halves(rows[0], rows[1], rows[2], rows[3]);
+            bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
+            for (int v = 0; v < kVoices; ++v) {
+                const bmsp_f4 row = v < kLanes ? bmsp_low(rows[v]) : bmsp_high(rows[v - kLanes]);
+                sums = sums + row;
+                fxSums = fxSums + row * fxSendRow[v];
+            }
+            bus = finishLaneSample(k, sums, fxSums, bus);
         }
-        bus = finishLaneSample(k, sums, fxSums, bus);
     }
+    modulation.publish(bus);
     lanes.split(voiceLanes[0], voiceLanes[1]);
+    if constexpr (!kMixAfterwards) {
+        lanesIntoOutputs(outputs, start, count);
+        return;
+    }
+
+    // The mix settings by voice, as the lanes hold them.
+    float left[2 * kLanes], right[2 * kLanes], send[kVoices];
+    bmsp_store8(left, mix.left);
+    bmsp_store8(right, mix.right);
+    for (int v = 0; v < kVoices; ++v)
+        send[v] = _mm_cvtss_f32(_mm_movehl_ps(fxSendRow[v].v, fxSendRow[v].v));
+    // The voices' own outputs: those of the groups that render, as lanesIntoOutputs.
+    static_assert(kVoices == 2 * kLanes - 1, "the second group has three voices");
+    const unsigned groups = ((soundingVoices & 0xFu) != 0 ? 1u : 0u) | (soundingVoices >> kLanes != 0 ? 2u : 0u);
+    float* out[kVoices] = {};
+    for (int v = 0; v < kVoices; ++v) {
+        const int g = v / kLanes;
+        if ((groups >> g & 1u) == 0)
+            continue;
+        out[v] = outputs[2 * v + 2];
+        if (outputsWritten[g] < start)
+            zeroVoiceOutput(out[v], outputsWritten[g], start);
+        out[v] += start;
+    }
+    for (int g = 0; g < kLaneGroups; ++g)
+        if ((groups >> g & 1u) != 0)
+            outputsWritten[g] = start + count;
+    int32_t k = 0;
+    for (; k + 2 * kLanes <= count; k += 2 * kLanes) {
+        bmsp_f8 voice[2 * kLanes];
+        for (int j = 0; j < 2 * kLanes; ++j)
+            voice[j] = bmsp_load8(laneOutputs + laneAt(k + j, 0));
+        transpose8(voice);
+        const bmsp_f8 zero = bmsp_splat_like(voice[0], 0.0f);
+        bmsp_f8 mixL = zero, mixR = zero, fxL = zero, fxR = zero;
+        for (int v = 0; v < kVoices; ++v) {
+            const bmsp_f8 gl = bmsp_splat_like(zero, left[v]) * voice[v], gr = bmsp_splat_like(zero, right[v]) * voice[v];
+            const bmsp_f8 sends = bmsp_splat_like(zero, send[v]);
+            mixL = mixL + gl;
+            mixR = mixR + gr;
+            fxL = fxL + gl * sends;
+            fxR = fxR + gr * sends;
+            if (out[v] != nullptr)
+                bmsp_store8(out[v] + k, voice[v]);
+        }
+        bmsp_store8(mixLeft + k, mixL);
+        bmsp_store8(mixRight + k, mixR);
+        bmsp_store8(sendLeft + k, fxL);
+        bmsp_store8(sendRight + k, fxR);
+    }
+    for (; k < count; ++k) {
+        float mixL = 0.0f, mixR = 0.0f, fxL = 0.0f, fxR = 0.0f;
+        for (int v = 0; v < kVoices; ++v) {
+            const float p = laneOutputs[laneAt(k, 0) + v];
+            const float gl = left[v] * p, gr = right[v] * p;
+            mixL = mixL + gl;
+            mixR = mixR + gr;
+            fxL = fxL + gl * send[v];
+            fxR = fxR + gr * send[v];
+            if (out[v] != nullptr)
+                out[v][k] = p;
+        }
+        mixLeft[k] = mixL;
+        mixRight[k] = mixR;
+        sendLeft[k] = fxL;
+        sendRight[k] = fxR;
+    }
 }

@@ -55,8 +55,10 @@ protected:
     }
 
     unsigned present = 0;  // bit k: lane k holds a voice
-    Oscillators carrierLanes{};
-    Oscillators modulatorLanes{};
+    // Left to the derived classes, which set them whole: the eight lanes are joined anew for
+    // every sub-block, where zeroing them first would cost as much as joining them.
+    Oscillators carrierLanes;
+    Oscillators modulatorLanes;
     F fmDeviation{};
     F shaper[4]{};
 };

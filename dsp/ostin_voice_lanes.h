@@ -12,6 +12,13 @@ class ostin_voice_lanes : public ostin_voice_lane_steps<bmsp_f4, bmsp_i4, bmsp_t
 public:
     static constexpr int kLanes = 4;
 
+    // Nothing loaded: empty lanes.
+    ostin_voice_lanes()
+    {
+        carrierLanes = Oscillators{};
+        modulatorLanes = Oscillators{};
+    }
+
     // The oscillators and settings of voices[0 .. count - 1], count <= kLanes; the lanes past
     // count hold nothing of meaning.
     void load(ostin_voice* voices, int count);

@@ -43,6 +43,6 @@ check() {
   fi
 }
 # Code of the eight-lane types exists in the render file alone, so its copies are its own.
-check "$render" "Ostin::renderLanesWide(int)" 'bmsp_f8|bmsp_i8|bmsp_m8|bmsp_tables8|ostin_voice_lanes_wide'
+check "$render" "Ostin::renderLanesWide(float**, int, int)" 'bmsp_f8|bmsp_i8|bmsp_m8|bmsp_tables8|ostin_voice_lanes_wide'
 check "$voice" "ostin_voice::prepareRunWide(float*, float*, float*, int)"
 exit $status

@@ -3,7 +3,9 @@
 # struck as a chord every 4 blocks of 512, cross FM and AM and the FX up.
 #   worst-case.sh RENDER [SECONDS] [extra ostin-render options...]
 # With `callgrind` as the first argument the render runs under callgrind, counting only the
-# plug-in's render calls, and the instructions per output sample are printed.
+# plug-in's render calls, and the instructions per output sample are printed; KEEP_CALLGRIND=FILE
+# keeps the profile, CALLGRIND_OPTIONS adds options (e.g. --dump-instr=yes for callgrind_annotate's
+# per-instruction counts).
 set -euo pipefail
 callgrind=0
 if [[ "${1:-}" == callgrind ]]; then callgrind=1; shift; fi
@@ -29,8 +31,11 @@ done
 cmd=("$render" --program 41 --clock internal --block "$block" --seconds "$seconds" "${settings[@]}" "${notes[@]}" "$@")
 if [[ $callgrind == 0 ]]; then exec "${cmd[@]}"; fi
 out=$(mktemp -d)
-valgrind --tool=callgrind --callgrind-out-file="$out/cg" --toggle-collect='Ostin::processReplacing*' --toggle-collect='Ostin::processEvents*' "${cmd[@]}" >/dev/null 2>"$out/log"
-ir=$(callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
+read -r -a extra <<<"${CALLGRIND_OPTIONS:-}"
+valgrind --tool=callgrind "${extra[@]}" --callgrind-out-file="$out/cg" --toggle-collect='Ostin::processReplacing*' --toggle-collect='Ostin::processEvents*' "${cmd[@]}" >/dev/null 2>"$out/log"
+# awk reads to the end: leaving early would stop callgrind_annotate with SIGPIPE, which pipefail
+# turns into a silent exit on large profiles.
+ir=$(callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ && ir == "" { ir = $1; gsub(",", "", ir) } END { print ir }')
 awk -v ir="$ir" -v n="$total" 'BEGIN { printf "%s instructions, %d samples: %.1f instructions per output sample\n", ir, n, ir / n }'
 if [[ -n "${KEEP_CALLGRIND:-}" ]]; then cp "$out/cg" "$KEEP_CALLGRIND"; fi
 rm -rf "$out"
