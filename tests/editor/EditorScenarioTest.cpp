@@ -131,13 +131,24 @@ protected:
         }
     }
 
-    // Idles for half a second of wall time: the neurons' flashes of a fresh window fade out.
+    // Idles until the window stops changing (the neurons' flashes of a fresh window fade out
+    // in about 400 ms, longer on a loaded machine), at least half a second, at most five.
     void settle()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (std::chrono::steady_clock::now() < end) {
-            idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto start = std::chrono::steady_clock::now();
+        HostWindow::Screenshot last = window->screenshot();
+        for (;;) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            while (std::chrono::steady_clock::now() < until) {
+                idle();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            HostWindow::Screenshot now = window->screenshot();
+            const auto waited = std::chrono::steady_clock::now() - start;
+            const bool still = now.pixels == last.pixels;
+            if ((still && waited >= std::chrono::milliseconds(500)) || waited >= std::chrono::seconds(5))
+                return;
+            last = std::move(now);
         }
     }
 
