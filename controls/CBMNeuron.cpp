@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/CDrawLayer.h"
+
 #include "controls/CTypogridResource.h"
 #include "controls/ControlNumbers.h"
 #include "controls/Palette.h"
@@ -81,42 +83,103 @@ CMessageResult CBMNeuron::notify(CBaseObject* sender, const char*)
 
 void CBMNeuron::draw(CDrawContext* context)
 {
-    context->setDrawMode(kAntialias);
-    const float cx = static_cast<float>(size.left + kCentreInset);
-    const float cy = static_cast<float>(size.bottom - kCentreInset);
+    // The accent outline: the flash, or in connection editing whether this neuron is a target.
+    if (connectMode)
+        setFlashLevel(targeted ? 255 : 0);
+    if (!drawFaceFromLayer(context))
+        drawFace(context);
+    drawFlash(context);
+}
 
-    context->setLineWidth(1);
+float CBMNeuron::centreX() const { return static_cast<float>(size.left + kCentreInset); }
+
+float CBMNeuron::centreY() const { return static_cast<float>(size.bottom - kCentreInset); }
+
+CBMNeuron::Face CBMNeuron::currentFace() const
+{
+    return Face{size, drawnLevel(inputLevel), drawnLevel(thresholdLevel), selected, connectMode && feedsSelected};
+}
+
+bool CBMNeuron::prepareLayer(CDrawContext* context, std::unique_ptr<CDrawLayer>& layer, const CRect& drawnFor)
+{
+    if (layer != nullptr && drawnFor == size)
+        return true;
+    layer = context->createLayer(size.width(), size.height());
+    return false;
+}
+
+CDrawContext& CBMNeuron::beginLayer(CDrawLayer& layer) const
+{
+    layer.clear();
+    CDrawContext& drawn = layer.getContext();
+    drawn.restoreDefaults();
+    drawn.setOffset(CPoint(-size.left, -size.top));
+    return drawn;
+}
+
+bool CBMNeuron::drawFaceFromLayer(CDrawContext* context)
+{
+    const Face face = currentFace();
+    const bool kept = prepareLayer(context, faceLayer, layerFace.size) && face == layerFace;
+    if (faceLayer == nullptr)
+        return false;
+    if (!kept) {
+        drawFace(&beginLayer(*faceLayer));
+        layerFace = face;
+    }
+    context->drawBitmap(faceLayer->getPicture(), size, CPoint(0, 0), 255);
+    return true;
+}
+
+void CBMNeuron::drawFace(CDrawContext* context)
+{
+    const Face face = currentFace();
+    context->setDrawMode(kAntialias);
+    context->setLineWidth(face.wideOutline ? 3 : 1);
     context->setFrameColor(kFaintWhite);
     context->setFillColor(kDark);
-    if (connectMode && feedsSelected)
-        context->setLineWidth(3);
-
-    makeHexagon(cx, cy, kOuterRadius);
+    makeHexagon(centreX(), centreY(), kOuterRadius);
     context->drawPolygon(hexagon.data(), 6, kDrawFilled);
     context->drawPolygon(hexagon.data(), 6, kDrawStroked);
 
-    // The accent outline: the flash, or in connection editing whether this neuron is a target.
-    context->setLineWidth(3);
-    if (connectMode)
-        setFlashLevel(targeted ? 255 : 0);
-    CColor flashColor = kAccent;
-    flashColor.alpha = getFlashLevel();
-    context->setFrameColor(flashColor);
-    context->drawPolygon(hexagon.data(), 6, kDrawStroked);
-
     // Threshold, then input over it: where both reach, the faint white lies twice and reads
-    // brighter. A level of n strokes the first n - 1 edges from the bottom vertex.
-    makeHexagon(cx, cy, kMiddleRadius);
-    context->setFrameColor(kFaintWhite);
-    context->drawPolyline(hexagon.data(), drawnLevel(thresholdLevel));
-    context->setFrameColor(kFaintWhite);
-    context->drawPolyline(hexagon.data(), drawnLevel(inputLevel));
+    // brighter. A level of n strokes the first n - 1 edges from the bottom vertex. The ring
+    // lies well inside the accent outline, which is why that may come last.
+    context->setLineWidth(3);
+    makeHexagon(centreX(), centreY(), kMiddleRadius);
+    context->drawPolyline(hexagon.data(), face.thresholdLevel);
+    context->drawPolyline(hexagon.data(), face.inputLevel);
 
-    if (selected) {
-        makeHexagon(cx, cy, kInnerRadius);
+    if (face.selected) {
+        makeHexagon(centreX(), centreY(), kInnerRadius);
         context->setFillColor(kAccent);
         context->drawPolygon(hexagon.data(), 6, kDrawFilled);
     }
+}
+
+void CBMNeuron::drawFlash(CDrawContext* context)
+{
+    // The outline at full strength once, then copied at the flash's alpha: the same blend as
+    // stroking it in the faded colour, for the price of a copy.
+    if (!prepareLayer(context, flashLayer, flashLayerSize) && flashLayer != nullptr) {
+        strokeOutline(&beginLayer(*flashLayer), 255);
+        flashLayerSize = size;
+    }
+    if (flashLayer != nullptr)
+        context->drawBitmap(flashLayer->getPicture(), size, CPoint(0, 0), getFlashLevel());
+    else
+        strokeOutline(context, getFlashLevel());
+}
+
+void CBMNeuron::strokeOutline(CDrawContext* context, uint8_t alpha)
+{
+    context->setDrawMode(kAntialias);
+    context->setLineWidth(3);
+    CColor color = kAccent;
+    color.alpha = alpha;
+    context->setFrameColor(color);
+    makeHexagon(centreX(), centreY(), kOuterRadius);
+    context->drawPolygon(hexagon.data(), 6, kDrawStroked);
 }
 
 CMouseEventResult CBMNeuron::onMouseDown(const CPoint& where, int32_t buttons)

@@ -6,9 +6,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "controls/CBMVKnob.h"
 
+class CDrawLayer;
 class CTypogridResource;
 class CVSTGUITimer;
 
@@ -54,8 +56,41 @@ public:
     bool connectMode = false;    // the editor is editing connections
 
 private:
+    // What the face (everything but the accent outline) was drawn from. The outline fades on
+    // every tick; the face changes only with these, so it is drawn once into a layer.
+    struct Face {
+        CRect size;
+        int32_t inputLevel;
+        int32_t thresholdLevel;
+        bool selected;
+        bool wideOutline;
+        bool operator==(const Face& o) const
+        {
+            return size == o.size && inputLevel == o.inputLevel && thresholdLevel == o.thresholdLevel &&
+                   selected == o.selected && wideOutline == o.wideOutline;
+        }
+    };
+    Face currentFace() const;
+    float centreX() const;
+    float centreY() const;
+    // True when layer is there and was drawn for the current size; else makes a new one (null
+    // where the context makes none), to be drawn.
+    bool prepareLayer(CDrawContext* context, std::unique_ptr<CDrawLayer>& layer, const CRect& drawnFor);
+    // Clears the layer and answers its context, placed so the view's own coordinates draw there.
+    CDrawContext& beginLayer(CDrawLayer& layer) const;
+    // Copies the face from its layer, drawing it there first if it changed; false where the
+    // context makes no layers.
+    bool drawFaceFromLayer(CDrawContext* context);
+    void drawFace(CDrawContext* context);
+    void drawFlash(CDrawContext* context);
+    void strokeOutline(CDrawContext* context, uint8_t alpha);
+
     CTypogridResource* font;
     std::array<CPoint, 7> hexagon{};
     std::atomic<uint8_t> flashLevel{255};
     CVSTGUITimer* flashTimer;
+    std::unique_ptr<CDrawLayer> faceLayer;
+    Face layerFace{};
+    std::unique_ptr<CDrawLayer> flashLayer;  // the accent outline at full strength
+    CRect flashLayerSize;
 };

@@ -1,12 +1,16 @@
 // Drawing state shared by every backend: colours, pen, offset and the clip.
 #include "platform/gui/CDrawContext.h"
 
+#include "platform/gui/CDrawLayer.h"
+
 CDrawContext::CDrawContext(const CRect& surface)
     : surfaceRect(surface), updateRect(surface), clip(surface)
 {
 }
 
 CDrawContext::~CDrawContext() = default;
+
+std::unique_ptr<CDrawLayer> CDrawContext::createLayer(int32_t, int32_t) { return nullptr; }
 
 void CDrawContext::setClipRect(const CRect& rect)
 {

@@ -12,11 +12,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/gui/CColor.h"
 #include "platform/gui/CPoint.h"
 #include "platform/gui/CRect.h"
 
+class CDrawLayer;
 class IPlatformBitmap;
 
 enum CDrawStyle : int32_t { kDrawStroked = 0, kDrawFilled, kDrawFilledAndStroked };
@@ -77,6 +79,10 @@ public:
     // Copies the picture part starting at source into dest, blended by alpha / 255.
     virtual void drawBitmap(const IPlatformBitmap& bitmap, const CRect& dest, const CPoint& source,
                             uint8_t alpha) = 0;
+
+    // A transparent layer of width x height pixels (at least 1 x 1) this context copies with
+    // drawBitmap; null where the backend has none, and the view then draws everything itself.
+    virtual std::unique_ptr<CDrawLayer> createLayer(int32_t width, int32_t height);
 
     // Surface size in pixels.
     const CRect& getSurfaceRect() const { return surfaceRect; }

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
 #include <cmath>
 
 #include "controls/CTypogridResource.h"
+#include "platform/gui/CDrawLayer.h"
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/linux/TimerPump.h"
 #include "tests/controls/ControlTestSupport.h"
@@ -254,6 +258,69 @@ TEST_F(NeuronInFrame, TheSelectedNeuronHasAnAccentCore)
     EXPECT_EQ(core.red, 65);
     EXPECT_EQ(core.green, 122);
     EXPECT_EQ(core.blue, 163);
+}
+
+// A context of the same backend that makes no layers: the neuron then draws its whole face on
+// every redraw, as before it kept one.
+class LayerlessContext : public COffscreenContext {
+public:
+    using COffscreenContext::COffscreenContext;
+    std::unique_ptr<CDrawLayer> createLayer(int32_t, int32_t) override { return nullptr; }
+};
+
+struct FaceState {
+    int32_t thresholdLevel, inputLevel;
+    bool selected, connectMode, feedsSelected, targeted;
+    uint8_t flash;
+};
+
+// One neuron kept through a run of states, its face and outline copied from its layers, against
+// a neuron drawn whole for each state: a layer left stale by any of the state's fields shows here.
+TEST(NeuronFace, TheLayeredFaceFollowsEveryChangeOfState)
+{
+    const FaceState states[] = {
+        {0, 0, false, false, false, false, 255}, {0, 0, false, false, false, false, 90},
+        {4, 0, false, false, false, false, 90},  {4, 3, false, false, false, false, 15},
+        {4, 3, true, false, false, false, 15},   {4, 3, true, true, true, false, 15},
+        {4, 3, true, true, false, true, 15},     {4, 3, false, false, false, false, 15},
+        {7, 7, false, false, false, false, 200}, {0, 0, false, false, false, false, 15},
+    };
+    constexpr CRect kPlace(7, 5, 53, 51);
+    auto draw = [&](COffscreenContext& image, CBMNeuron* neuron, const FaceState& s) {
+        neuron->thresholdLevel = s.thresholdLevel;
+        neuron->inputLevel = s.inputLevel;
+        neuron->selected = s.selected;
+        neuron->connectMode = s.connectMode;
+        neuron->feedsSelected = s.feedsSelected;
+        neuron->targeted = s.targeted;
+        neuron->setFlashLevel(s.flash);
+        image.restoreDefaults();
+        image.setUpdateRect(image.getSurfaceRect());
+        image.setFillColor(CColor{60, 60, 60, 255});
+        image.drawRect(image.getSurfaceRect(), kDrawFilled);
+        neuron->draw(&image);
+        image.flush();
+    };
+    CBMNeuron* kept = new CBMNeuron(kPlace, nullptr, kThresholdTag, nullptr);
+    COffscreenContext layered(60, 60);
+    for (size_t i = 0; i < std::size(states); ++i) {
+        CBMNeuron* whole = new CBMNeuron(kPlace, nullptr, kThresholdTag, nullptr);
+        LayerlessContext direct(60, 60);
+        draw(layered, kept, states[i]);
+        draw(direct, whole, states[i]);
+        int worst = 0;
+        for (int32_t y = 0; y < 60; ++y)
+            for (int32_t x = 0; x < 60; ++x) {
+                const CColor a = layered.getPixel(x, y);
+                const CColor b = direct.getPixel(x, y);
+                worst = std::max({worst, std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+            }
+        // Layers round the blended edges once more: the face before it is laid on the
+        // background, the outline before it is faded.
+        EXPECT_LE(worst, 2) << "state " << i;
+        whole->forget();
+    }
+    kept->forget();
 }
 
 // One neuron per state, side by side, for a person to look at.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/gui/cairo/CairoBitmap.h"
+#include "platform/gui/cairo/CairoDrawLayer.h"
 
 namespace {
 
@@ -212,4 +213,9 @@ void CCairoDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect& d
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint_with_alpha(cr, alpha / 255.0);
     cairo_restore(cr);
+}
+
+std::unique_ptr<CDrawLayer> CCairoDrawContext::createLayer(int32_t width, int32_t height)
+{
+    return CairoDrawLayer::create(width, height);
 }

@@ -21,6 +21,7 @@ public:
                  CDrawStyle style = kDrawFilled) override;
     void drawBitmap(const IPlatformBitmap& bitmap, const CRect& dest, const CPoint& source,
                     uint8_t alpha) override;
+    std::unique_ptr<CDrawLayer> createLayer(int32_t width, int32_t height) override;
 
     // Finishes pending drawing so the surface's pixels may be read.
     void flush();
