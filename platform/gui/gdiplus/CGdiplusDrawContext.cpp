@@ -11,6 +11,7 @@
 
 #include "platform/gui/gdiplus/GdiplusApi.h"
 #include "platform/gui/gdiplus/GdiplusBitmap.h"
+#include "platform/gui/gdiplus/GdiplusDrawLayer.h"
 #include "platform/gui/gdiplus/GdiplusSession.h"
 
 using namespace Gdiplus;
@@ -68,7 +69,6 @@ struct CGdiplusDrawContext::Impl {
     GpGraphics* graphics = nullptr;
     GpPen* pen = nullptr;
     GpSolidFill* brush = nullptr;
-    GpImageAttributes* fade = nullptr;
 
     Impl(int32_t w, int32_t h);
     ~Impl();
@@ -109,14 +109,10 @@ CGdiplusDrawContext::Impl::Impl(int32_t w, int32_t h) : width(w), height(h)
         pen = nullptr;
     if (GdipCreateSolidFill(0xffffffff, &brush) != Ok)
         brush = nullptr;
-    if (GdipCreateImageAttributes(&fade) != Ok)
-        fade = nullptr;
 }
 
 CGdiplusDrawContext::Impl::~Impl()
 {
-    if (fade != nullptr)
-        GdipDisposeImageAttributes(fade);
     if (brush != nullptr)
         GdipDeleteBrush(brush);
     if (pen != nullptr)
@@ -334,32 +330,14 @@ void CGdiplusDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect&
     const auto w = static_cast<int32_t>(right - left);
     const auto h = static_cast<int32_t>(bottom - top);
 
-    if (alpha == 255) {
-        blendOver(*picture, x, y, w, h, static_cast<int32_t>(left), static_cast<int32_t>(top));
-        return;
-    }
-    GpImageAttributes* attributes = nullptr;
-    if (impl->fade != nullptr) {
-        ColorMatrix matrix{};
-        for (int i = 0; i < 5; ++i)
-            matrix.m[i][i] = 1.0f;
-        matrix.m[3][3] = static_cast<REAL>(alpha) / 255.0f;
-        GdipSetImageAttributesColorMatrix(impl->fade, ColorAdjustTypeDefault, TRUE, &matrix, nullptr,
-                                          ColorMatrixFlagsDefault);
-        attributes = impl->fade;
-    }
-    // On the grid as every figure: each destination pixel centre samples a source pixel centre,
-    // never the seam between two source pixels.
-    GdipDrawImageRectRect(impl->graphics, static_cast<GpImage*>(picture->image()), onGrid(x), onGrid(y),
-                          static_cast<REAL>(w), static_cast<REAL>(h), static_cast<REAL>(left), static_cast<REAL>(top),
-                          static_cast<REAL>(w), static_cast<REAL>(h), UnitPixel, attributes, nullptr, nullptr);
+    blendOver(*picture, x, y, w, h, static_cast<int32_t>(left), static_cast<int32_t>(top), alpha);
 }
 
-// A picture at full strength, composed over the back buffer in software: the same premultiplied
-// source-over GDI+ computes, without its general image path, which costs wine's GDI+ most of a
-// full redraw. Only pixels inside the clip are touched.
+// Pictures are composed over the back buffer in software: the same premultiplied source-over
+// GDI+ computes, faded by alpha / 255, without its general image path, which costs wine's GDI+
+// most of a full redraw. Only pixels inside the clip are touched.
 void CGdiplusDrawContext::blendOver(const GdiplusBitmap& picture, int32_t x, int32_t y, int32_t w, int32_t h,
-                                    int32_t sourceX, int32_t sourceY)
+                                    int32_t sourceX, int32_t sourceY, uint8_t alpha)
 {
     CRect target(x, y, x + w, y + h);
     target.bound(getSurfaceClip());
@@ -374,15 +352,33 @@ void CGdiplusDrawContext::blendOver(const GdiplusBitmap& picture, int32_t x, int
                               size_t(target.left - x + sourceX) * 4;
         uint8_t* to = impl->bits + size_t(row) * targetStride + size_t(target.left) * 4;
         for (int32_t column = target.left; column < target.right; ++column, from += 4, to += 4) {
-            const uint32_t a = from[3];
+            uint8_t faded[4];
+            const uint8_t* source = from;
+            if (alpha != 255) {
+                for (int c = 0; c < 4; ++c)
+                    faded[c] = static_cast<uint8_t>((from[c] * alpha + 127) / 255);
+                source = faded;
+            }
+            const uint32_t a = source[3];
             if (a == 255) {
-                std::memcpy(to, from, 4);
+                std::memcpy(to, source, 4);
             } else if (a != 0) {
                 for (int c = 0; c < 4; ++c)
-                    to[c] = static_cast<uint8_t>(from[c] + (to[c] * (255 - a) + 127) / 255);
+                    to[c] = static_cast<uint8_t>(source[c] + (to[c] * (255 - a) + 127) / 255);
             }
         }
     }
+}
+
+std::unique_ptr<CDrawLayer> CGdiplusDrawContext::createLayer(int32_t width, int32_t height)
+{
+    return GdiplusDrawLayer::create(width, height);
+}
+
+uint8_t* CGdiplusDrawContext::pixels()
+{
+    flush();
+    return impl->bits;
 }
 
 void CGdiplusDrawContext::flush()

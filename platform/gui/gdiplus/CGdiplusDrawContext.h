@@ -25,11 +25,15 @@ public:
                  CDrawStyle style = kDrawFilled) override;
     void drawBitmap(const IPlatformBitmap& bitmap, const CRect& dest, const CPoint& source,
                     uint8_t alpha) override;
+    std::unique_ptr<CDrawLayer> createLayer(int32_t width, int32_t height) override;
 
     // Finishes pending drawing so the pixels may be read or copied.
     void flush();
     // The colour at (x, y), not premultiplied; transparent black outside the image.
     CColor getPixel(int32_t x, int32_t y);
+    // The image's premultiplied BGRA pixels after a flush, rows of width * 4 bytes, top row
+    // first; null when the context is not valid.
+    uint8_t* pixels();
     // Copies area (surface coordinates) to the same place of a device context (an HDC).
     void copyTo(void* deviceContext, const CRect& area);
 
@@ -38,7 +42,7 @@ protected:
 
 private:
     void blendOver(const GdiplusBitmap& picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sourceX,
-                   int32_t sourceY);
+                   int32_t sourceY, uint8_t alpha);
 
     struct Impl;
     std::unique_ptr<Impl> impl;

@@ -17,6 +17,7 @@ using namespace Gdiplus::DllExports;
 struct GdiplusBitmap::Impl {
     GdiplusSession session;  // first member: the bitmap goes before GDI+ may shut down
     std::vector<uint8_t> pixels;
+    const uint8_t* outside = nullptr;  // the caller's pixels, when the bitmap lies over them
     GpBitmap* bitmap = nullptr;
     int32_t width = 0;
     int32_t height = 0;
@@ -86,6 +87,20 @@ std::unique_ptr<GdiplusBitmap> GdiplusBitmap::decodePng(const uint8_t* data, siz
     return std::unique_ptr<GdiplusBitmap>(new GdiplusBitmap(std::move(impl)));
 }
 
+std::unique_ptr<GdiplusBitmap> GdiplusBitmap::overPixels(uint8_t* pixels, int32_t width, int32_t height)
+{
+    auto impl = std::make_unique<Impl>();
+    if (pixels == nullptr || width <= 0 || height <= 0 || !impl->session.ok() ||
+        GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, pixels, &impl->bitmap) != Ok) {
+        impl->bitmap = nullptr;
+        return nullptr;
+    }
+    impl->outside = pixels;
+    impl->width = width;
+    impl->height = height;
+    return std::unique_ptr<GdiplusBitmap>(new GdiplusBitmap(std::move(impl)));
+}
+
 GdiplusBitmap::GdiplusBitmap(std::unique_ptr<Impl> decoded) : impl(std::move(decoded)) {}
 
 GdiplusBitmap::~GdiplusBitmap() = default;
@@ -96,7 +111,7 @@ int32_t GdiplusBitmap::getHeight() const { return impl->height; }
 
 void* GdiplusBitmap::image() const { return impl->bitmap; }
 
-const uint8_t* GdiplusBitmap::pixels() const { return impl->pixels.data(); }
+const uint8_t* GdiplusBitmap::pixels() const { return impl->outside != nullptr ? impl->outside : impl->pixels.data(); }
 
 std::unique_ptr<IPlatformBitmap> createPlatformBitmapFromPng(const uint8_t* data, size_t size)
 {

@@ -9,6 +9,9 @@ class GdiplusBitmap : public IPlatformBitmap {
 public:
     // Null unless the bytes are a PNG that GDI+ decodes.
     static std::unique_ptr<GdiplusBitmap> decodePng(const uint8_t* data, size_t size);
+    // A bitmap over premultiplied BGRA pixels the caller keeps longer than the bitmap (rows of
+    // width * 4 bytes, top row first); null when GDI+ refuses them.
+    static std::unique_ptr<GdiplusBitmap> overPixels(uint8_t* pixels, int32_t width, int32_t height);
     ~GdiplusBitmap() override;
     GdiplusBitmap(const GdiplusBitmap&) = delete;
     GdiplusBitmap& operator=(const GdiplusBitmap&) = delete;
