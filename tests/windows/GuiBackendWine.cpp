@@ -1,7 +1,9 @@
 // The toolkit's Windows backend in-process under wine: GDI+ drawing on the pixel grid the draw
 // context promises, pictures and bad picture bytes, mouse messages to button bits, SetTimer
 // timers, the pointer, and the figure of a full editor redraw.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -13,6 +15,7 @@
 #include "editor/OstinEditor.h"
 #include "platform/gui/AEffGUIEditor.h"
 #include "platform/gui/CBitmap.h"
+#include "platform/gui/CDrawLayer.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/CVSTGUITimer.h"
 #include "platform/gui/gdiplus/CGdiplusDrawContext.h"
@@ -144,6 +147,60 @@ void checkPictures(CheckTally& t)
         CBitmap picture(b.data, b.size);
         t.expect(!picture.isLoaded() && picture.getWidth() == 0, std::string("refused: ") + b.what);
     }
+}
+
+// A layer drawn once and copied at full and half strength lands as the same figure drawn
+// straight onto the image (each copy rounds once more); cleared, it copies nothing.
+void checkLayers(CheckTally& t)
+{
+    t.group("layers");
+    CGdiplusDrawContext image(120, 60);
+    std::unique_ptr<CDrawLayer> layer = image.createLayer(40, 40);
+    if (!t.expect(layer != nullptr, "the context makes a layer"))
+        return;
+    const CPoint ring[] = {{20, 4}, {36, 20}, {20, 36}, {4, 20}};
+    auto figure = [&](CDrawContext& into, const CPoint& at, uint8_t alpha) {
+        into.setOffset(at);
+        into.setDrawMode(kAntialias);
+        into.setLineWidth(3);
+        CColor accent = kAccent;
+        accent.alpha = alpha;
+        into.setFrameColor(accent);
+        into.drawPolygon(ring, 4, kDrawStroked);
+        into.setOffset(CPoint(0, 0));
+    };
+    image.setFillColor(kDark);
+    image.fillRect(CRect(0, 0, 120, 60));
+    figure(layer->getContext(), CPoint(0, 0), 255);
+    image.drawBitmap(layer->getPicture(), CRect(0, 0, 40, 40), CPoint(0, 0), 255);
+    image.drawBitmap(layer->getPicture(), CRect(40, 0, 80, 40), CPoint(0, 0), 128);
+    figure(image, CPoint(80, 0), 128);
+    int32_t worst = 0;
+    int32_t lit = 0;
+    bool opaque = true;
+    for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+            const CColor full = image.getPixel(x, y);
+            const CColor half = image.getPixel(40 + x, y);
+            const CColor straight = image.getPixel(80 + x, y);
+            lit += !(full == kDark);
+            opaque = opaque && full.alpha == 255 && half.alpha == 255;
+            worst = std::max({worst, std::abs(int32_t(half.red) - int32_t(straight.red)),
+                              std::abs(int32_t(half.green) - int32_t(straight.green)),
+                              std::abs(int32_t(half.blue) - int32_t(straight.blue))});
+        }
+    }
+    t.expect(lit > 40, "the copy at full strength shows the figure", std::to_string(lit) + " pixels");
+    t.expect(opaque, "copies leave the image opaque");
+    t.expect(worst <= 2, "half strength lands where the faded figure does", "worst " + std::to_string(worst));
+    layer->clear();
+    image.fillRect(CRect(0, 0, 40, 40));
+    image.drawBitmap(layer->getPicture(), CRect(0, 0, 40, 40), CPoint(0, 0), 255);
+    bool untouched = true;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            untouched = untouched && image.getPixel(x, y) == kDark;
+    t.expect(untouched, "a cleared layer copies nothing");
 }
 
 // A view over the whole frame that records what the frame passes on.
@@ -386,6 +443,7 @@ int main(int argc, char** argv)
         GdiplusForTests pictureFiles;  // the test's own PNG writer
         checkDrawing(tally, outputDir);
         checkPictures(tally);
+        checkLayers(tally);
         checkMouse(tally);
         checkTimers(tally);
         reportRedraw(tally);
