@@ -79,7 +79,8 @@ struct bmsp_tables8 {
     const float* shared;  // null unless every lane reads this one
 };
 // Gathers read lanes one by one: the processor's gather instruction is slower here than
-// scalar loads.
+// scalar loads (the worst case 1 to 5 % slower with it in the carriers, the modulators or both,
+// gathering eight points or four pairs a time).
 inline bmsp_f8 bmsp_gather(const bmsp_tables8& tables, bmsp_i8 index)
 {
     const bmsp_f4 low = bmsp_gather(tables.lane, bmsp_i4{_mm256_castsi256_si128(index.v)});
