@@ -245,6 +245,7 @@ std::vector<Stepped> stepLanes(const Steps& s) {
 // processor has it.
 void stepPhaseEightLanes(bool oftenWraps, const float* start, const float* step, const float* length,
                          const int32_t* mask, float* phase, float* fraction, int32_t* index, int n);
+void readPairsEightLanes(const float* const* tables, bool shareOne, const int32_t* index, float* here, float* next, int n);
 
 namespace {
 
@@ -370,4 +371,33 @@ TEST(BmspOscillatorWrap, StepsGiveThePlainFormulasBitsWithDenormalsFlushed) {
     _mm_setcsr(saved | 0x8040u);
     expectPlainWraps("denormals flushed");
     _mm_setcsr(saved);
+}
+
+// Each of eight lanes reads its own guarded table, or all one, at every index from the first
+// point to the last (whose next point is the guard).
+TEST(BmspOscillatorLanes, EightLanesReadTheirOwnTablesPairs) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor has no AVX2";
+    constexpr int kSize = 64;
+    std::vector<std::vector<float>> points(8, std::vector<float>(kSize + 1));
+    const float* tables[8];
+    for (int k = 0; k < 8; ++k) {
+        for (int i = 0; i < kSize; ++i) points[k][i] = static_cast<float>(100 * k + i);
+        points[k][kSize] = points[k][0];
+        tables[k] = points[k].data();
+    }
+    // Lane k starts at index 7k and moves on by 1 + k every eight indices, so that each lane meets
+    // every index and the lanes' indices differ.
+    std::vector<int32_t> index;
+    for (int round = 0; round < 8 * kSize; ++round)
+        for (int k = 0; k < 8; ++k) index.push_back((7 * k + round * (1 + k)) % kSize);
+    const int n = static_cast<int>(index.size());
+    for (const bool shareOne : {false, true}) {
+        std::vector<float> here(n), next(n);
+        readPairsEightLanes(tables, shareOne, index.data(), here.data(), next.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const float* table = tables[shareOne ? 0 : i % 8];
+            ASSERT_EQ(here[i], table[index[i]]) << "lane " << i % 8 << ", index " << index[i] << (shareOne ? ", one table" : "");
+            ASSERT_EQ(next[i], table[index[i] + 1]) << "lane " << i % 8 << ", index " << index[i] << (shareOne ? ", one table" : "");
+        }
+    }
 }

@@ -21,3 +21,19 @@ void stepPhaseEightLanes(bool oftenWraps, const float* start, const float* step,
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(index + i), k.v);
     }
 }
+
+// bmsp_gather_pairs in eight lanes, eight indices at a time: lane k reads tables[k], or all lanes
+// tables[0] when shareOne is set.
+void readPairsEightLanes(const float* const* tables, bool shareOne, const int32_t* index, float* here, float* next, int n)
+{
+    bmsp_tables8 t{};
+    for (int k = 0; k < 8; ++k)
+        t.lane[k] = shareOne ? tables[0] : tables[k];
+    t.shared = shareOne ? tables[0] : nullptr;
+    for (int i = 0; i + 8 <= n; i += 8) {
+        bmsp_f8 h, x;
+        bmsp_gather_pairs(t, bmsp_i8{_mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i))}, h, x);
+        bmsp_store8(here + i, h);
+        bmsp_store8(next + i, x);
+    }
+}
