@@ -56,7 +56,26 @@ void bmsp_power_curve::setLength(int samples) {
     anchorValid = false;
     setPiece(0, 0);
     exactStart = exactEnd = 0;
+    exactValues = nullptr;
     dropLookAhead();
+    chooseTrack();
+}
+
+void bmsp_power_curve::chooseTrack() {
+    track = nullptr;
+    nextStep = 0;
+    if (exponent == 1.0) return;
+    const Settings now = settings();
+    for (Track& t : tracks)
+        if (t.settings == now) {
+            track = &t;
+            return;
+        }
+    track = &tracks[oldestTrack];
+    oldestTrack = (oldestTrack + 1) % kTracks;
+    track->settings = now;
+    track->steps = 0;
+    track->pooled = 0;
 }
 
 void bmsp_power_curve::hold(int n, float level) {
@@ -120,6 +139,10 @@ int bmsp_power_curve::write(float* out, int n, int count) {
         return done;
     }
     const int done = std::min({count, exactEnd - n, length + 1 - n});
+    if (exactValues != nullptr) {
+        std::copy_n(exactValues + (n - exactStart), done, out);
+        return done;
+    }
     for (int i = 0; i < done; ++i) out[i] = exactValue(n + i);
     return done;
 }
@@ -146,6 +169,58 @@ void bmsp_power_curve::plan(int n) {
     // The look-ahead only ever holds values of the plan in force.
     dropLookAhead();
     if (exponent == 1.0) return planLine();
+    if (track != nullptr && nextStep < track->steps && track->step[nextStep].start == n)
+        return replay(track->step[nextStep++]);
+    planFresh(n);
+    remember(n);
+}
+
+void bmsp_power_curve::remember(int n) {
+    if (track == nullptr || nextStep != track->steps || track->steps == kTrackSteps) return;
+    Track& t = *track;
+    const Step* last = t.steps > 0 ? &t.step[t.steps - 1] : nullptr;
+    if (n != (last != nullptr ? last->start + last->count : 0)) return;
+    Step& step = t.step[t.steps];
+    step.start = n;
+    if (inPiece(n)) {
+        step.kind = pieceIsLine ? Kind::zero : Kind::fitted;
+        step.count = pieceLength;
+        std::copy(a, a + 6, step.a);
+        step.endPower = anchorPower;
+    } else {
+        step.kind = Kind::exact;
+        step.count = exactEnd - n;
+        keepExactValues(t, step);
+    }
+    nextStep = ++t.steps;
+}
+
+void bmsp_power_curve::keepExactValues(Track& t, Step& step) {
+    step.values = -1;
+    if (step.count > kTrackValues - t.pooled) return;
+    step.values = t.pooled;
+    float* values = t.pool + t.pooled;
+    for (int i = 0; i < step.count; ++i) values[i] = exactValue(step.start + i);
+    t.pooled += step.count;
+    exactValues = values;
+}
+
+void bmsp_power_curve::replay(const Step& step) {
+    if (step.kind == Kind::zero) return planZero(step.start, step.count);
+    if (step.kind == Kind::exact) {
+        planExact(step.start, step.count);
+        if (step.values >= 0) exactValues = track->pool + step.values;
+        return;
+    }
+    std::copy(step.a, step.a + 6, a);
+    pieceIsLine = false;
+    setPiece(step.start, step.count);
+    anchorValid = true;
+    anchorBase = baseAt(step.start + step.count);
+    anchorPower = step.endPower;
+}
+
+void bmsp_power_curve::planFresh(int n) {
     const int count = std::min(kLongestPiece, length - n);
     if (count <= 0) return planExact(n, 1);
 
@@ -180,6 +255,7 @@ void bmsp_power_curve::planExact(int n, int count) {
     setPiece(0, 0);
     exactStart = n;
     exactEnd = n + count;
+    exactValues = nullptr;
     anchorValid = false;
 }
 

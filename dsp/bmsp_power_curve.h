@@ -182,10 +182,54 @@ private:
     // A line piece from `start`, with a[0] + 0 stored (Line).
     void setLine(double start, double slope, int from, int count);
     void plan(int n);
+    void planFresh(int n);
     void planLine();
     void planExact(int n, int count);
     void planZero(int n, int count);
     void fitPiece(int n, int count, double b0, double y0, double b1, double y1);
+    // Plans remembered per curve: a segment struck again with the same settings asks for the same
+    // plans from the same samples (a plan depends on nothing else), and a remembered one costs a
+    // copy instead of its powers, error bounds and fit. A track keeps one segment's plans in order
+    // from sample 0, up to kTrackSteps of them, and its exact runs' values while its pool has room;
+    // plans past those are made afresh. All of it lives in the curve: nothing is allocated in use.
+    static constexpr int kTracks = 4;
+    static constexpr int kTrackSteps = 48;
+    static constexpr int kTrackValues = 192;
+    enum class Kind : std::uint8_t { fitted, zero, exact };
+    struct Step {
+        int start = 0;
+        int count = 0;
+        int values = -1;  // an exact run's first value in its track's pool, or -1: not kept
+        Kind kind = Kind::exact;
+        double a[6] = {};
+        double endPower = 0.0;  // a fitted piece's b^p at its end: the next plan's anchor
+    };
+    // What a segment's plans depend on, as bits (exponent 1, a line, has no track).
+    struct Settings {
+        std::uint64_t base = 0, scale = 0, exponent = ~0ull;  // a NaN's bits: no segment has them
+        int length = 0;
+        bool convex = false;
+        bool operator==(const Settings& o) const {
+            return base == o.base && scale == o.scale && exponent == o.exponent && length == o.length &&
+                   convex == o.convex;
+        }
+    };
+    struct Track {
+        Settings settings;
+        int steps = 0;
+        int pooled = 0;
+        Step step[kTrackSteps];
+        float pool[kTrackValues] = {};
+    };
+    Settings settings() const {
+        return Settings{bitsOf(base), bitsOf(scale), bitsOf(exponent), length, convex};
+    }
+    // The track for the segment's settings; settings not met before take the oldest track's place.
+    void chooseTrack();
+    // The plan just made afresh from sample n, kept when it follows the last one its track keeps.
+    void remember(int n);
+    void keepExactValues(Track& t, Step& step);
+    void replay(const Step& step);
     double errorBound(double b0, double y0, double b1, double y1) const;
     double tailFactor(double b, double y) const;
     double baseAt(int n) const;
@@ -248,6 +292,16 @@ private:
     double anchorBase = 0.0;
     double anchorPower = 0.0;
 
+    // The exact run's values, where its track keeps them.
+    const float* exactValues = nullptr;
+
+    // The running segment's track (none for a line), the step after the plan in force, and the
+    // track that new settings take next.
+    Track* track = nullptr;
+    int nextStep = 0;
+    int oldestTrack = 0;
+
     // Last, away from the fields every sample reads.
+    Track tracks[kTracks];
     mutable Memo memo[1 << kMemoBits];
 };
