@@ -75,6 +75,20 @@ public:
         output = curve.runPieceWith<Runs>(out, counter, gain);
         counter += bmsp_power_curve::kRun;
     }
+    // Whether processRun(out, 16) runs from one piece of the curve into the next, a remembered
+    // one, and ends before its segment does; then runIntoNextPieceWith() gives it, written by Runs
+    // (bmsp_power_curve::runIntoNextPieceWith).
+    bool hasRunIntoNextPiece() const { return counter < runLimit && curve.hasRunIntoNextPiece(counter); }
+    template <class Runs>
+    void runIntoNextPieceWith(float* out) {
+        output = curve.runIntoNextPieceWith<Runs>(out, counter);
+        counter += bmsp_power_curve::kRun;
+    }
+    template <class Runs>
+    void runIntoNextPieceWith(float* out, float gain) {
+        output = curve.runIntoNextPieceWith<Runs>(out, counter, gain);
+        counter += bmsp_power_curve::kRun;
+    }
     // The same where the piece is a line, written by Lines (bmsp_power_curve::runLineInPiece).
     bool hasLineRunInPiece() const { return counter < runLimit && curve.hasLineRunInPiece(counter); }
     template <class Lines>

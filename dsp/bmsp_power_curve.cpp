@@ -186,6 +186,7 @@ void bmsp_power_curve::remember(int n) {
         step.kind = pieceIsLine ? Kind::zero : Kind::fitted;
         step.count = pieceLength;
         std::copy(a, a + 6, step.a);
+        step.endBase = anchorBase;
         step.endPower = anchorPower;
     } else {
         step.kind = Kind::exact;
@@ -206,18 +207,12 @@ void bmsp_power_curve::keepExactValues(Track& t, Step& step) {
 }
 
 void bmsp_power_curve::replay(const Step& step) {
-    if (step.kind == Kind::zero) return planZero(step.start, step.count);
     if (step.kind == Kind::exact) {
         planExact(step.start, step.count);
         if (step.values >= 0) exactValues = track->pool + step.values;
         return;
     }
-    std::copy(step.a, step.a + 6, a);
-    pieceIsLine = false;
-    setPiece(step.start, step.count);
-    anchorValid = true;
-    anchorBase = baseAt(step.start + step.count);
-    anchorPower = step.endPower;
+    replayPiece(step);
 }
 
 void bmsp_power_curve::planFresh(int n) {

@@ -96,6 +96,34 @@ public:
         return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain) : Runs::quintic(out, a, n - pieceStart, gain);
     }
 
+    // Whether samples n .. n + 15 run from the present piece into the next one, and that next
+    // piece is remembered (so no planning is needed) and covers the rest of them.
+    bool hasRunIntoNextPiece(int n) const {
+        const int end = pieceStart + pieceLength;
+        if (!inPiece(n) || track == nullptr || nextStep >= track->steps || inExact(end)) return false;
+        const Step& next = track->step[nextStep];
+        return next.start == end && next.kind != Kind::exact && end + next.count >= n + kRun;
+    }
+    // fill(out, n, kRun) where hasRunIntoNextPiece(n), written by Runs of another instruction set:
+    // Runs::across(out, a, offset, b, offsetInB, split[, gain]) stores, for j = 0 .. 15, sample
+    // offset + j of the quintic a for j < split and sample offsetInB + j of the quintic b after,
+    // as Runs::quintic above does. A line piece goes in as its quintic: with a[2] .. a[5] = +0 it
+    // gives the line's bits (Line). The next piece then is the present one, as fill() leaves it.
+    template <class Runs>
+    float runIntoNextPieceWith(float* out, int n) {
+        const Step& next = track->step[nextStep];
+        const float last = Runs::across(out, a, n - pieceStart, next.a, n - next.start, next.start - n);
+        enterNextPiece();
+        return last;
+    }
+    template <class Runs>
+    float runIntoNextPieceWith(float* out, int n, float gain) {
+        const Step& next = track->step[nextStep];
+        const float last = Runs::across(out, a, n - pieceStart, next.a, n - next.start, next.start - n, gain);
+        enterNextPiece();
+        return last;
+    }
+
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
 
@@ -202,7 +230,8 @@ private:
         int values = -1;  // an exact run's first value in its track's pool, or -1: not kept
         Kind kind = Kind::exact;
         double a[6] = {};
-        double endPower = 0.0;  // a fitted piece's b^p at its end: the next plan's anchor
+        double endBase = 0.0;  // a fitted piece's b and b^p at its end: the next plan's anchor
+        double endPower = 0.0;
     };
     // What a segment's plans depend on, as bits (exponent 1, a line, has no track).
     struct Settings {
@@ -230,6 +259,20 @@ private:
     void remember(int n);
     void keepExactValues(Track& t, Step& step);
     void replay(const Step& step);
+    // replay() of a fitted or zero piece: inline, for the callers that must not call out.
+    void replayPiece(const Step& step) {
+        std::memcpy(a, step.a, sizeof a);
+        pieceIsLine = step.kind == Kind::zero;
+        setPiece(step.start, step.count);
+        anchorValid = step.kind == Kind::fitted;
+        anchorBase = step.endBase;
+        anchorPower = step.endPower;
+    }
+    // plan() of the remembered piece that follows the present one.
+    void enterNextPiece() {
+        dropLookAhead();
+        replayPiece(track->step[nextStep++]);
+    }
     double errorBound(double b0, double y0, double b1, double y1) const;
     double tailFactor(double b, double y) const;
     double baseAt(int n) const;
