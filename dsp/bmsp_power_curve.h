@@ -68,58 +68,32 @@ public:
         return runQuintic(out, n - pieceStart, gain);
     }
 
-    // For a line writer of another instruction set (the voice's AVX2 file): where
-    // hasLineRunInPiece(n), runLineInPiece<Lines>(out, n[, gain]) is runInPiece(out, n[, gain])
-    // written by Lines::write(out, a, offset[, gain]), which must store a[0] + a[1] * j in double
-    // for j = offset .. offset + 15, narrowed to float as static_cast<float> would (times the
-    // gain in float), and return the last value before the gain.
-    bool hasLineRunInPiece(int n) const { return pieceIsLine && hasRunInPiece(n); }
-    template <class Lines>
-    float runLineInPiece(float* out, int n) const {
-        return Lines::write(out, a, n - pieceStart);
+    // The runs of 16 that writers of another instruction set (the voice's AVX2 file) can give
+    // without planning: inside the present piece, from it into the next remembered piece, or
+    // inside the present exact run where its values are kept; none where fill() must write it.
+    enum class Run : std::uint8_t { none, inPiece, intoNextPiece, inExactValues };
+    Run runAt(int n) const {
+        if (hasRunInPiece(n)) return Run::inPiece;
+        if (!inPiece(n)) return hasRunInExactValues(n) ? Run::inExactValues : Run::none;
+        return hasRunIntoNextPiece(n) ? Run::intoNextPiece : Run::none;
     }
-    template <class Lines>
-    float runLineInPiece(float* out, int n, float gain) const {
-        return Lines::write(out, a, n - pieceStart, gain);
-    }
-
-    // runInPiece(out, n[, gain]) where hasRunInPiece(n), written by Runs of another instruction
-    // set: Runs::line(out, a, offset[, gain]) as Lines::write above, Runs::quintic(out, a,
-    // offset[, gain]) with Quintic's operations in its order for each j, narrowed as
-    // static_cast<float> would (times the gain in float); both return the last value before the gain.
-    template <class Runs>
-    float runPieceWith(float* out, int n) const {
-        return pieceIsLine ? Runs::line(out, a, n - pieceStart) : Runs::quintic(out, a, n - pieceStart);
-    }
-    template <class Runs>
-    float runPieceWith(float* out, int n, float gain) const {
-        return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain) : Runs::quintic(out, a, n - pieceStart, gain);
-    }
-
-    // Whether samples n .. n + 15 run from the present piece into the next one, and that next
-    // piece is remembered (so no planning is needed) and covers the rest of them.
-    bool hasRunIntoNextPiece(int n) const {
-        const int end = pieceStart + pieceLength;
-        if (!inPiece(n) || track == nullptr || nextStep >= track->steps || inExact(end)) return false;
+    // fill(out, n, kRun) for a run of that kind, written by Runs, times the gain in float where
+    // one is given; returns the last value before the gain. Runs::line(out, a, offset[, gain])
+    // stores a[0] + a[1] * j in double for j = offset .. offset + 15 and Runs::quintic(out, a,
+    // offset[, gain]) the quintic with Quintic's operations in its order, each narrowed as
+    // static_cast<float> would. Runs::across(out, a, offset, b, offsetInB, split[, gain]) stores,
+    // for i = 0 .. 15, the quintic a at offset + i where i < split and the quintic b at
+    // offsetInB + i after; a line piece goes in as its quintic, which with a[2] .. a[5] = +0 gives
+    // the line's bits (Line). Runs::copy(out, values[, gain]) stores 16 values as they are.
+    template <class Runs, class... Gain>
+    float runWith(Run kind, float* out, int n, Gain... gain) {
+        if (kind == Run::inPiece)
+            return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain...)
+                               : Runs::quintic(out, a, n - pieceStart, gain...);
+        if (kind == Run::inExactValues) return Runs::copy(out, exactValues + (n - exactStart), gain...);
         const Step& next = track->step[nextStep];
-        return next.start == end && next.kind != Kind::exact && end + next.count >= n + kRun;
-    }
-    // fill(out, n, kRun) where hasRunIntoNextPiece(n), written by Runs of another instruction set:
-    // Runs::across(out, a, offset, b, offsetInB, split[, gain]) stores, for j = 0 .. 15, sample
-    // offset + j of the quintic a for j < split and sample offsetInB + j of the quintic b after,
-    // as Runs::quintic above does. A line piece goes in as its quintic: with a[2] .. a[5] = +0 it
-    // gives the line's bits (Line). The next piece then is the present one, as fill() leaves it.
-    template <class Runs>
-    float runIntoNextPieceWith(float* out, int n) {
-        const Step& next = track->step[nextStep];
-        const float last = Runs::across(out, a, n - pieceStart, next.a, n - next.start, next.start - n);
-        enterNextPiece();
-        return last;
-    }
-    template <class Runs>
-    float runIntoNextPieceWith(float* out, int n, float gain) {
-        const Step& next = track->step[nextStep];
-        const float last = Runs::across(out, a, n - pieceStart, next.a, n - next.start, next.start - n, gain);
+        const float last = Runs::across(out, a, n - pieceStart, next.a, n - next.start, next.start - n, gain...);
+        // The next piece is now the present one, as fill() leaves it.
         enterNextPiece();
         return last;
     }
@@ -259,6 +233,18 @@ private:
     void remember(int n);
     void keepExactValues(Track& t, Step& step);
     void replay(const Step& step);
+    // Samples n .. n + 15 run from the present piece into the next one, which is remembered and
+    // covers the rest of them.
+    bool hasRunIntoNextPiece(int n) const {
+        const int end = pieceStart + pieceLength;
+        if (track == nullptr || nextStep >= track->steps || inExact(end)) return false;
+        const Step& next = track->step[nextStep];
+        return next.start == end && next.kind != Kind::exact && end + next.count >= n + kRun;
+    }
+    // Samples n .. n + 15, outside the present piece, all lie in the exact run, its values kept.
+    bool hasRunInExactValues(int n) const {
+        return exactValues != nullptr && n >= exactStart && n <= exactEnd - kRun;
+    }
     // replay() of a fitted or zero piece: inline, for the callers that must not call out.
     void replayPiece(const Step& step) {
         std::memcpy(a, step.a, sizeof a);

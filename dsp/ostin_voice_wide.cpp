@@ -49,6 +49,9 @@ struct WidePieceRuns {
         return runAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Scaled(gain));
     }
 
+    static float copy(float* out, const float* values) { return copyRun(out, values, Plain()); }
+    static float copy(float* out, const float* values, float gain) { return copyRun(out, values, Scaled(gain)); }
+
     struct Plain {
         void operator()(float* to, __m128 four) const { _mm_storeu_ps(to, four); }
     };
@@ -68,6 +71,11 @@ struct WidePieceRuns {
             j = _mm256_add_pd(j, step);
         }
         return _mm_cvtss_f32(_mm_shuffle_ps(four, four, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    template <class Store>
+    __attribute__((always_inline)) static float copyRun(float* out, const float* values, const Store& store) {
+        for (int i = 0; i < bmsp_power_curve::kRun; i += 4) store(out + i, _mm_loadu_ps(values + i));
+        return values[bmsp_power_curve::kRun - 1];
     }
     // Both pieces on every sample, each kept where it holds: cheaper than the branches to skip one.
     template <class Value, class Store>
@@ -96,21 +104,15 @@ struct WidePieceRuns {
 } // namespace
 
 // No calls: a function with 256-bit values that calls out gets its stack realigned.
-// A run that crosses into a remembered piece is written here too: about a third of the worst
-// case's runs do, most strikes replaying the plans of the one before.
+// Runs that cross into a remembered piece or read kept exact values are written here too: in
+// the worst case about a third of the runs do, most strikes replaying the plans of the one before.
 bool ostin_voice::prepareRunWide(float* amplitude, float* pitchHz, float* level, int samples) {
+    using Run = bmsp_power_curve::Run;
     if (samples != bmsp_power_curve::kRun) return false;
-    const bool ampInPiece = ampEnvelope.hasRunInPiece(), pitchInPiece = pitchEnvelope.hasRunInPiece();
-    if (!(ampInPiece || ampEnvelope.hasRunIntoNextPiece()) || !(pitchInPiece || pitchEnvelope.hasRunIntoNextPiece()))
-        return false;
-    if (ampInPiece)
-        ampEnvelope.runInPieceWith<WidePieceRuns>(amplitude);
-    else
-        ampEnvelope.runIntoNextPieceWith<WidePieceRuns>(amplitude);
-    if (pitchInPiece)
-        pitchEnvelope.runInPieceWith<WidePieceRuns>(pitchHz, pitchDepth);
-    else
-        pitchEnvelope.runIntoNextPieceWith<WidePieceRuns>(pitchHz, pitchDepth);
+    const Run amp = ampEnvelope.runKind(), pitch = pitchEnvelope.runKind();
+    if (amp == Run::none || pitch == Run::none) return false;
+    ampEnvelope.runWith<WidePieceRuns>(amp, amplitude);
+    pitchEnvelope.runWith<WidePieceRuns>(pitch, pitchHz, pitchDepth);
     const float velocity = gain;
     for (int i = 0; i < bmsp_power_curve::kRun; ++i) level[i] = velocity;
     return true;
