@@ -56,26 +56,27 @@ void bmsp_power_curve::setLength(int samples) {
     anchorValid = false;
     setPiece(0, 0);
     exactStart = exactEnd = 0;
-    exactValues = nullptr;
+    exactValuesAt = -1;
     dropLookAhead();
     chooseTrack();
 }
 
 void bmsp_power_curve::chooseTrack() {
-    track = nullptr;
+    track = -1;
     nextStep = 0;
     if (exponent == 1.0) return;
     const Settings now = settings();
-    for (Track& t : tracks)
-        if (t.settings == now) {
-            track = &t;
+    for (int i = 0; i < kTracks; ++i)
+        if (tracks[i].settings == now) {
+            track = i;
             return;
         }
-    track = &tracks[oldestTrack];
+    track = oldestTrack;
     oldestTrack = (oldestTrack + 1) % kTracks;
-    track->settings = now;
-    track->steps = 0;
-    track->pooled = 0;
+    Track& t = tracks[track];
+    t.settings = now;
+    t.steps = 0;
+    t.pooled = 0;
 }
 
 void bmsp_power_curve::hold(int n, float level) {
@@ -139,8 +140,8 @@ int bmsp_power_curve::write(float* out, int n, int count) {
         return done;
     }
     const int done = std::min({count, exactEnd - n, length + 1 - n});
-    if (exactValues != nullptr) {
-        std::copy_n(exactValues + (n - exactStart), done, out);
+    if (exactValuesAt >= 0) {
+        std::copy_n(keptExactValues() + (n - exactStart), done, out);
         return done;
     }
     for (int i = 0; i < done; ++i) out[i] = exactValue(n + i);
@@ -169,15 +170,15 @@ void bmsp_power_curve::plan(int n) {
     // The look-ahead only ever holds values of the plan in force.
     dropLookAhead();
     if (exponent == 1.0) return planLine();
-    if (track != nullptr && nextStep < track->steps && track->step[nextStep].start == n)
-        return replay(track->step[nextStep++]);
+    if (track >= 0 && nextStep < tracks[track].steps && tracks[track].step[nextStep].start == n)
+        return replay(tracks[track].step[nextStep++]);
     planFresh(n);
     remember(n);
 }
 
 void bmsp_power_curve::remember(int n) {
-    if (track == nullptr || nextStep != track->steps || track->steps == kTrackSteps) return;
-    Track& t = *track;
+    if (track < 0 || nextStep != tracks[track].steps || tracks[track].steps == kTrackSteps) return;
+    Track& t = tracks[track];
     const Step* last = t.steps > 0 ? &t.step[t.steps - 1] : nullptr;
     if (n != (last != nullptr ? last->start + last->count : 0)) return;
     Step& step = t.step[t.steps];
@@ -202,14 +203,14 @@ void bmsp_power_curve::keepExactValues(Track& t, Step& step) {
     step.values = t.pooled;
     float* values = t.pool + t.pooled;
     for (int i = 0; i < step.count; ++i) values[i] = exactValue(step.start + i);
+    exactValuesAt = t.pooled;
     t.pooled += step.count;
-    exactValues = values;
 }
 
 void bmsp_power_curve::replay(const Step& step) {
     if (step.kind == Kind::exact) {
         planExact(step.start, step.count);
-        if (step.values >= 0) exactValues = track->pool + step.values;
+        exactValuesAt = step.values;
         return;
     }
     replayPiece(step);
@@ -250,7 +251,7 @@ void bmsp_power_curve::planExact(int n, int count) {
     setPiece(0, 0);
     exactStart = n;
     exactEnd = n + count;
-    exactValues = nullptr;
+    exactValuesAt = -1;
     anchorValid = false;
 }
 

@@ -90,8 +90,8 @@ public:
         if (kind == Run::inPiece)
             return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain...)
                                : Runs::quintic(out, a, n - pieceStart, gain...);
-        if (kind == Run::inExactValues) return Runs::copy(out, exactValues + (n - exactStart), gain...);
-        const Step& next = track->step[nextStep];
+        if (kind == Run::inExactValues) return Runs::copy(out, keptExactValues() + (n - exactStart), gain...);
+        const Step& next = tracks[track].step[nextStep];
         const float last = Runs::across(out, a, n - pieceStart, next.a, n - next.start, next.start - n, gain...);
         // The next piece is now the present one, as fill() leaves it.
         enterNextPiece();
@@ -232,18 +232,19 @@ private:
     // The plan just made afresh from sample n, kept when it follows the last one its track keeps.
     void remember(int n);
     void keepExactValues(Track& t, Step& step);
+    const float* keptExactValues() const { return tracks[track].pool + exactValuesAt; }
     void replay(const Step& step);
     // Samples n .. n + 15 run from the present piece into the next one, which is remembered and
     // covers the rest of them.
     bool hasRunIntoNextPiece(int n) const {
         const int end = pieceStart + pieceLength;
-        if (track == nullptr || nextStep >= track->steps || inExact(end)) return false;
-        const Step& next = track->step[nextStep];
+        if (track < 0 || nextStep >= tracks[track].steps || inExact(end)) return false;
+        const Step& next = tracks[track].step[nextStep];
         return next.start == end && next.kind != Kind::exact && end + next.count >= n + kRun;
     }
     // Samples n .. n + 15, outside the present piece, all lie in the exact run, its values kept.
     bool hasRunInExactValues(int n) const {
-        return exactValues != nullptr && n >= exactStart && n <= exactEnd - kRun;
+        return exactValuesAt >= 0 && n >= exactStart && n <= exactEnd - kRun;
     }
     // replay() of a fitted or zero piece: inline, for the callers that must not call out.
     void replayPiece(const Step& step) {
@@ -257,7 +258,7 @@ private:
     // plan() of the remembered piece that follows the present one.
     void enterNextPiece() {
         dropLookAhead();
-        replayPiece(track->step[nextStep++]);
+        replayPiece(tracks[track].step[nextStep++]);
     }
     double errorBound(double b0, double y0, double b1, double y1) const;
     double tailFactor(double b, double y) const;
@@ -321,12 +322,12 @@ private:
     double anchorBase = 0.0;
     double anchorPower = 0.0;
 
-    // The exact run's values, where its track keeps them.
-    const float* exactValues = nullptr;
+    // Where the track's pool keeps the exact run's values, or -1.
+    int exactValuesAt = -1;
 
-    // The running segment's track (none for a line), the step after the plan in force, and the
-    // track that new settings take next.
-    Track* track = nullptr;
+    // The running segment's track (-1: none, for a line), the step after the plan in force, and
+    // the track that new settings take next. Indices, not pointers: a copied curve stays whole.
+    int track = -1;
     int nextStep = 0;
     int oldestTrack = 0;
 
