@@ -98,6 +98,9 @@ public:
         return last;
     }
 
+    // runWith()'s writers in SSE2.
+    struct Sse2Runs;
+
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
 
@@ -138,6 +141,40 @@ private:
         void operator()(float* out, __m128 four) const { _mm_storeu_ps(out, _mm_mul_ps(four, gain)); }
         __m128 gain;
     };
+    // Where mask is all ones, ifTrue, elsewhere ifFalse: the chosen values' own bits.
+    static __m128d pick(__m128d mask, __m128d ifTrue, __m128d ifFalse) {
+        return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
+    }
+    // writeRun() of the quintic first for the run's samples i < split and of second after.
+    template <class Output>
+    static float writeAcross(float* out, const Quintic& first, int offset, const Quintic& second, int offsetInSecond,
+                             int split, const Output& store) {
+        const __m128d two = _mm_set1_pd(2.0), end = _mm_set1_pd(split);
+        const __m128i pair = _mm_setr_epi32(0, 1, 0, 0);
+        __m128d j = _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), pair));
+        __m128d k = _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offsetInSecond), pair));
+        __m128d i = _mm_cvtepi32_pd(pair);
+        __m128 four = _mm_setzero_ps();
+        for (int n = 0; n < kRun; n += 4) {
+            const __m128d low = pick(_mm_cmplt_pd(i, end), first(j), second(k));
+            j = _mm_add_pd(j, two);
+            k = _mm_add_pd(k, two);
+            i = _mm_add_pd(i, two);
+            const __m128d high = pick(_mm_cmplt_pd(i, end), first(j), second(k));
+            j = _mm_add_pd(j, two);
+            k = _mm_add_pd(k, two);
+            i = _mm_add_pd(i, two);
+            four = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+            store(out + n, four);
+        }
+        return _mm_cvtss_f32(_mm_shuffle_ps(four, four, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    template <class Output>
+    static float copyRun(float* out, const float* values, const Output& store) {
+        for (int n = 0; n < kRun; n += 4) store(out + n, _mm_loadu_ps(values + n));
+        return values[kRun - 1];
+    }
+
     // runInPiece() for a fitted piece, from its sample offset on.
     float runQuintic(float* out, int offset) const;
     float runQuintic(float* out, int offset, float gain) const;
@@ -334,4 +371,24 @@ private:
     // Last, away from the fields every sample reads.
     Track tracks[kTracks];
     mutable Memo memo[1 << kMemoBits];
+};
+
+struct bmsp_power_curve::Sse2Runs {
+    static float line(float* out, const double* a, int offset) { return writeRun(out, offset, Line(a), Store()); }
+    static float line(float* out, const double* a, int offset, float gain) {
+        return writeRun(out, offset, Line(a), ScaledStore(gain));
+    }
+    static float quintic(float* out, const double* a, int offset) { return writeRun(out, offset, Quintic(a), Store()); }
+    static float quintic(float* out, const double* a, int offset, float gain) {
+        return writeRun(out, offset, Quintic(a), ScaledStore(gain));
+    }
+    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split) {
+        return writeAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Store());
+    }
+    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split,
+                        float gain) {
+        return writeAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, ScaledStore(gain));
+    }
+    static float copy(float* out, const float* values) { return copyRun(out, values, Store()); }
+    static float copy(float* out, const float* values, float gain) { return copyRun(out, values, ScaledStore(gain)); }
 };

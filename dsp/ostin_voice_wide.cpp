@@ -107,15 +107,7 @@ struct WidePieceRuns {
 // Runs that cross into a remembered piece or read kept exact values are written here too: in
 // the worst case about a third of the runs do, most strikes replaying the plans of the one before.
 bool ostin_voice::prepareRunWide(float* amplitude, float* pitchHz, float* level, int samples) {
-    using Run = bmsp_power_curve::Run;
-    if (samples != bmsp_power_curve::kRun) return false;
-    const Run amp = ampEnvelope.runKind(), pitch = pitchEnvelope.runKind();
-    if (amp == Run::none || pitch == Run::none) return false;
-    ampEnvelope.runWith<WidePieceRuns>(amp, amplitude);
-    pitchEnvelope.runWith<WidePieceRuns>(pitch, pitchHz, pitchDepth);
-    const float velocity = gain;
-    for (int i = 0; i < bmsp_power_curve::kRun; ++i) level[i] = velocity;
-    return true;
+    return samples == bmsp_power_curve::kRun && prepareRunWith<WidePieceRuns>(amplitude, pitchHz, level);
 }
 
 #else
