@@ -22,7 +22,8 @@
 // out as the line alone, which gives the same bits. For valueAt, values are worked out 16 at
 // a time into a small look-ahead, so that a sample costs little more than a read; fill
 // writes a run of values straight where the caller wants them, and the render loop's run of
-// 16 inside a piece is written inline (runInPiece).
+// 16 inside a piece is written inline (runInPiece). A segment struck again with the same
+// settings replays the plans it made before (the tracks below) rather than planning again.
 class bmsp_power_curve {
 public:
     // exponent >= 1; length >= 1 samples.
@@ -68,9 +69,9 @@ public:
         return runQuintic(out, n - pieceStart, gain);
     }
 
-    // The runs of 16 that writers of another instruction set (the voice's AVX2 file) can give
-    // without planning: inside the present piece, from it into the next remembered piece, or
-    // inside the present exact run where its values are kept; none where fill() must write it.
+    // The runs of 16 that a piece writer (Sse2Runs, the voice's AVX2 file) can give without
+    // planning: inside the present piece, from it into the next remembered piece, or inside the
+    // present exact run where its values are kept; none where fill() must write it.
     enum class Run : std::uint8_t { none, inPiece, intoNextPiece, inExactValues };
     Run runAt(int n) const {
         if (hasRunInPiece(n)) return Run::inPiece;
