@@ -234,7 +234,8 @@ void Ostin::prepareVoices(int32_t count)
         const unsigned throughout = soundingThroughout >> (g * kLanes) & ((1u << kLanes) - 1u);
         unsigned* sounding = ahead.sounding[g];
         if (throughout == (soundingVoices >> (g * kLanes) & ((1u << kLanes) - 1u))) {
-            std::fill(sounding, sounding + count, throughout);
+            // The whole row, a few vector stores: the samples past count are never read.
+            std::fill(sounding, sounding + kSubBlock, throughout);
             continue;
         }
         for (int32_t k = 0; k < count; ++k) {

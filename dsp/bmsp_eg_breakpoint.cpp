@@ -22,9 +22,13 @@ float sanitiseLevel(float level) {
 
 float sanitiseTime(float timeMs) { return bmsp::clampValue(timeMs, 0.0f, kTimeLimitMs); }
 
+// A straight segment needs no pow: 10^0 is exactly 1.
+double exponentOf(float cv) { return cv == 0.0f ? 1.0 : std::pow(10.0, std::fabs(static_cast<double>(cv))); }
+
 } // namespace
 
 bmsp_eg_breakpoint::bmsp_eg_breakpoint() {
+    std::fill(exponents, exponents + kMaxBreakpoints, 1.0);
     addBreakpoint(0.0f, 200.0f);
     addBreakpoint(0.0f, 100.0f);
     breakpoints[0].timeMs = 5.0f;
@@ -42,7 +46,10 @@ bool bmsp_eg_breakpoint::trigger() {
     // start() without its straight-line curve, which the curved one replaces at once.
     restart();
     delta = breakpoints[stage].level - startLevel;
-    beginCurve(stage > 0 ? breakpoints[0].curve : 0.0f);
+    if (stage > 0)
+        beginCurve(breakpoints[0].curve, exponents[0]);
+    else
+        beginCurve(0.0f, 1.0);
     return convex;
 }
 
@@ -50,6 +57,7 @@ int bmsp_eg_breakpoint::addBreakpoint(float level, float timeMs) {
     if (count >= kMaxBreakpoints || !bmsp::isFinite(level) || std::isnan(timeMs)) return -1;
     const int i = count++;
     breakpoints[i] = bmsp_breakpoint{sanitiseLevel(level), sanitiseTime(timeMs), 1, 0.0f};
+    exponents[i] = 1.0;
     updateSamples(i);
     return i;
 }
@@ -69,6 +77,7 @@ void bmsp_eg_breakpoint::setTime(int i, float timeMs) {
 void bmsp_eg_breakpoint::setCurve(int i, float cv) {
     if (!isIndex(i) || !bmsp::isFinite(cv)) return;
     breakpoints[i].curve = bmsp::clampValue(cv, -kCurveLimit, kCurveLimit);
+    exponents[i] = exponentOf(breakpoints[i].curve);
 }
 
 void bmsp_eg_breakpoint::start() {
@@ -120,13 +129,12 @@ bmsp_breakpoint bmsp_eg_breakpoint::getBreakpoint(int i) const {
     return isIndex(i) ? breakpoints[i] : bmsp_breakpoint{};
 }
 
-void bmsp_eg_breakpoint::beginCurve(float cv) {
-    // A rising segment uses the negated value, so that one sign bows both ways toward one level.
+void bmsp_eg_breakpoint::beginCurve(float cv, double exponent) {
+    // A rising segment uses the negated value, so that one sign bows both ways toward one level
+    // (the exponent, of its size, is the same).
     const float c = delta > 0.0f ? -cv : cv;
     shape = c;
     convex = c > 0.0f;
-    // A straight segment needs no pow: 10^0 is exactly 1.
-    const double exponent = c == 0.0f ? 1.0 : std::pow(10.0, std::fabs(static_cast<double>(c)));
     curve.begin(startLevel, delta, exponent, convex, segmentLength);
 }
 
@@ -160,7 +168,7 @@ bool bmsp_eg_breakpoint::enterNextSegment() {
 void bmsp_eg_breakpoint::finishCurvedSegment() {
     if (!enterNextSegment()) return;
     delta = breakpoints[stage].level - breakpoints[stage - 1].level;
-    beginCurve(breakpoints[stage - 1].curve);
+    beginCurve(breakpoints[stage - 1].curve, exponents[stage - 1]);
 }
 
 void bmsp_eg_breakpoint::finishLinearSegment() {

@@ -64,27 +64,14 @@ public:
         output = curve.runInPiece(out, counter, gain);
         counter += bmsp_power_curve::kRun;
     }
-    // runInPiece() written by Runs (bmsp_power_curve::runPieceWith), where hasRunInPiece().
-    template <class Runs>
-    void runInPieceWith(float* out) {
-        output = curve.runPieceWith<Runs>(out, counter);
-        counter += bmsp_power_curve::kRun;
+    // The kind of processRun(out, 16) that bmsp_power_curve::runWith() gives (none when the run
+    // reaches the end of its segment), and that run written by Runs, where it has a kind.
+    bmsp_power_curve::Run runKind() const {
+        return counter < runLimit ? curve.runAt(counter) : bmsp_power_curve::Run::none;
     }
-    template <class Runs>
-    void runInPieceWith(float* out, float gain) {
-        output = curve.runPieceWith<Runs>(out, counter, gain);
-        counter += bmsp_power_curve::kRun;
-    }
-    // The same where the piece is a line, written by Lines (bmsp_power_curve::runLineInPiece).
-    bool hasLineRunInPiece() const { return counter < runLimit && curve.hasLineRunInPiece(counter); }
-    template <class Lines>
-    void runLineInPiece(float* out) {
-        output = curve.runLineInPiece<Lines>(out, counter);
-        counter += bmsp_power_curve::kRun;
-    }
-    template <class Lines>
-    void runLineInPiece(float* out, float gain) {
-        output = curve.runLineInPiece<Lines>(out, counter, gain);
+    template <class Runs, class... Gain>
+    void runWith(bmsp_power_curve::Run kind, float* out, Gain... gain) {
+        output = curve.runWith<Runs>(kind, out, counter, gain...);
         counter += bmsp_power_curve::kRun;
     }
 
@@ -145,10 +132,14 @@ private:
     bool enterNextSegment();
     void finishCurvedSegment();
     void finishLinearSegment();
-    // Shapes the running segment from the curve value cv stored on its first breakpoint.
-    void beginCurve(float cv);
+    // Shapes the running segment from the curve value cv stored on its first breakpoint and that
+    // value's exponent.
+    void beginCurve(float cv, double exponent);
 
     bmsp_breakpoint breakpoints[kMaxBreakpoints];
+    // 10^|curve| of each breakpoint, worked out when its curve is set rather than at every segment
+    // start; 1 for a straight segment.
+    double exponents[kMaxBreakpoints];
     int count = 0;
     int stage = -1;
     int counter = 0;

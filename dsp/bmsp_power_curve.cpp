@@ -56,7 +56,27 @@ void bmsp_power_curve::setLength(int samples) {
     anchorValid = false;
     setPiece(0, 0);
     exactStart = exactEnd = 0;
+    exactValuesAt = -1;
     dropLookAhead();
+    chooseTrack();
+}
+
+void bmsp_power_curve::chooseTrack() {
+    track = -1;
+    nextStep = 0;
+    if (exponent == 1.0) return;
+    const Settings now = settings();
+    for (int i = 0; i < kTracks; ++i)
+        if (tracks[i].settings == now) {
+            track = i;
+            return;
+        }
+    track = oldestTrack;
+    oldestTrack = (oldestTrack + 1) % kTracks;
+    Track& t = tracks[track];
+    t.settings = now;
+    t.steps = 0;
+    t.pooled = 0;
 }
 
 void bmsp_power_curve::hold(int n, float level) {
@@ -120,6 +140,10 @@ int bmsp_power_curve::write(float* out, int n, int count) {
         return done;
     }
     const int done = std::min({count, exactEnd - n, length + 1 - n});
+    if (exactValuesAt >= 0) {
+        std::copy_n(keptExactValues() + (n - exactStart), done, out);
+        return done;
+    }
     for (int i = 0; i < done; ++i) out[i] = exactValue(n + i);
     return done;
 }
@@ -146,6 +170,53 @@ void bmsp_power_curve::plan(int n) {
     // The look-ahead only ever holds values of the plan in force.
     dropLookAhead();
     if (exponent == 1.0) return planLine();
+    if (track >= 0 && nextStep < tracks[track].steps && tracks[track].step[nextStep].start == n)
+        return replay(tracks[track].step[nextStep++]);
+    planFresh(n);
+    remember(n);
+}
+
+void bmsp_power_curve::remember(int n) {
+    if (track < 0 || nextStep != tracks[track].steps || tracks[track].steps == kTrackSteps) return;
+    Track& t = tracks[track];
+    const Step* last = t.steps > 0 ? &t.step[t.steps - 1] : nullptr;
+    if (n != (last != nullptr ? last->start + last->count : 0)) return;
+    Step& step = t.step[t.steps];
+    step.start = n;
+    if (inPiece(n)) {
+        step.kind = pieceIsLine ? Kind::zero : Kind::fitted;
+        step.count = pieceLength;
+        std::copy(a, a + 6, step.a);
+        step.endBase = anchorBase;
+        step.endPower = anchorPower;
+    } else {
+        step.kind = Kind::exact;
+        step.count = exactEnd - n;
+        keepExactValues(t, step);
+    }
+    nextStep = ++t.steps;
+}
+
+void bmsp_power_curve::keepExactValues(Track& t, Step& step) {
+    step.values = -1;
+    if (step.count > kTrackValues - t.pooled) return;
+    step.values = t.pooled;
+    float* values = t.pool + t.pooled;
+    for (int i = 0; i < step.count; ++i) values[i] = exactValue(step.start + i);
+    exactValuesAt = t.pooled;
+    t.pooled += step.count;
+}
+
+void bmsp_power_curve::replay(const Step& step) {
+    if (step.kind == Kind::exact) {
+        planExact(step.start, step.count);
+        exactValuesAt = step.values;
+        return;
+    }
+    replayPiece(step);
+}
+
+void bmsp_power_curve::planFresh(int n) {
     const int count = std::min(kLongestPiece, length - n);
     if (count <= 0) return planExact(n, 1);
 
@@ -180,6 +251,7 @@ void bmsp_power_curve::planExact(int n, int count) {
     setPiece(0, 0);
     exactStart = n;
     exactEnd = n + count;
+    exactValuesAt = -1;
     anchorValid = false;
 }
 

@@ -22,7 +22,8 @@
 // out as the line alone, which gives the same bits. For valueAt, values are worked out 16 at
 // a time into a small look-ahead, so that a sample costs little more than a read; fill
 // writes a run of values straight where the caller wants them, and the render loop's run of
-// 16 inside a piece is written inline (runInPiece).
+// 16 inside a piece is written inline (runInPiece). A segment struck again with the same
+// settings replays the plans it made before (the tracks below) rather than planning again.
 class bmsp_power_curve {
 public:
     // exponent >= 1; length >= 1 samples.
@@ -68,33 +69,38 @@ public:
         return runQuintic(out, n - pieceStart, gain);
     }
 
-    // For a line writer of another instruction set (the voice's AVX2 file): where
-    // hasLineRunInPiece(n), runLineInPiece<Lines>(out, n[, gain]) is runInPiece(out, n[, gain])
-    // written by Lines::write(out, a, offset[, gain]), which must store a[0] + a[1] * j in double
-    // for j = offset .. offset + 15, narrowed to float as static_cast<float> would (times the
-    // gain in float), and return the last value before the gain.
-    bool hasLineRunInPiece(int n) const { return pieceIsLine && hasRunInPiece(n); }
-    template <class Lines>
-    float runLineInPiece(float* out, int n) const {
-        return Lines::write(out, a, n - pieceStart);
+    // The runs of 16 that a piece writer (Sse2Runs, the voice's AVX2 file) can give without
+    // planning: inside the present piece, from it into the next remembered piece, or inside the
+    // present exact run where its values are kept; none where fill() must write it.
+    enum class Run : std::uint8_t { none, inPiece, intoNextPiece, inExactValues };
+    Run runAt(int n) const {
+        if (hasRunInPiece(n)) return Run::inPiece;
+        if (!inPiece(n)) return hasRunInExactValues(n) ? Run::inExactValues : Run::none;
+        return hasRunIntoNextPiece(n) ? Run::intoNextPiece : Run::none;
     }
-    template <class Lines>
-    float runLineInPiece(float* out, int n, float gain) const {
-        return Lines::write(out, a, n - pieceStart, gain);
+    // fill(out, n, kRun) for a run of that kind, written by Runs, times the gain in float where
+    // one is given; returns the last value before the gain. Runs::line(out, a, offset[, gain])
+    // stores a[0] + a[1] * j in double for j = offset .. offset + 15 and Runs::quintic(out, a,
+    // offset[, gain]) the quintic with Quintic's operations in its order, each narrowed as
+    // static_cast<float> would. Runs::across(out, a, offset, b, offsetInB, split[, gain]) stores,
+    // for i = 0 .. 15, the quintic a at offset + i where i < split and the quintic b at
+    // offsetInB + i after; a line piece goes in as its quintic, which with a[2] .. a[5] = +0 gives
+    // the line's bits (Line). Runs::copy(out, values[, gain]) stores 16 values as they are.
+    template <class Runs, class... Gain>
+    float runWith(Run kind, float* out, int n, Gain... gain) {
+        if (kind == Run::inPiece)
+            return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain...)
+                               : Runs::quintic(out, a, n - pieceStart, gain...);
+        if (kind == Run::inExactValues) return Runs::copy(out, keptExactValues() + (n - exactStart), gain...);
+        const Step& next = tracks[track].step[nextStep];
+        const float last = Runs::across(out, a, n - pieceStart, next.a, n - next.start, next.start - n, gain...);
+        // The next piece is now the present one, as fill() leaves it.
+        enterNextPiece();
+        return last;
     }
 
-    // runInPiece(out, n[, gain]) where hasRunInPiece(n), written by Runs of another instruction
-    // set: Runs::line(out, a, offset[, gain]) as Lines::write above, Runs::quintic(out, a,
-    // offset[, gain]) with Quintic's operations in its order for each j, narrowed as
-    // static_cast<float> would (times the gain in float); both return the last value before the gain.
-    template <class Runs>
-    float runPieceWith(float* out, int n) const {
-        return pieceIsLine ? Runs::line(out, a, n - pieceStart) : Runs::quintic(out, a, n - pieceStart);
-    }
-    template <class Runs>
-    float runPieceWith(float* out, int n, float gain) const {
-        return pieceIsLine ? Runs::line(out, a, n - pieceStart, gain) : Runs::quintic(out, a, n - pieceStart, gain);
-    }
+    // runWith()'s writers in SSE2.
+    struct Sse2Runs;
 
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
@@ -136,6 +142,40 @@ private:
         void operator()(float* out, __m128 four) const { _mm_storeu_ps(out, _mm_mul_ps(four, gain)); }
         __m128 gain;
     };
+    // Where mask is all ones, ifTrue, elsewhere ifFalse: the chosen values' own bits.
+    static __m128d pick(__m128d mask, __m128d ifTrue, __m128d ifFalse) {
+        return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
+    }
+    // writeRun() of the quintic first for the run's samples i < split and of second after.
+    template <class Output>
+    static float writeAcross(float* out, const Quintic& first, int offset, const Quintic& second, int offsetInSecond,
+                             int split, const Output& store) {
+        const __m128d two = _mm_set1_pd(2.0), end = _mm_set1_pd(split);
+        const __m128i pair = _mm_setr_epi32(0, 1, 0, 0);
+        __m128d j = _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), pair));
+        __m128d k = _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offsetInSecond), pair));
+        __m128d i = _mm_cvtepi32_pd(pair);
+        __m128 four = _mm_setzero_ps();
+        for (int n = 0; n < kRun; n += 4) {
+            const __m128d low = pick(_mm_cmplt_pd(i, end), first(j), second(k));
+            j = _mm_add_pd(j, two);
+            k = _mm_add_pd(k, two);
+            i = _mm_add_pd(i, two);
+            const __m128d high = pick(_mm_cmplt_pd(i, end), first(j), second(k));
+            j = _mm_add_pd(j, two);
+            k = _mm_add_pd(k, two);
+            i = _mm_add_pd(i, two);
+            four = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+            store(out + n, four);
+        }
+        return _mm_cvtss_f32(_mm_shuffle_ps(four, four, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    template <class Output>
+    static float copyRun(float* out, const float* values, const Output& store) {
+        for (int n = 0; n < kRun; n += 4) store(out + n, _mm_loadu_ps(values + n));
+        return values[kRun - 1];
+    }
+
     // runInPiece() for a fitted piece, from its sample offset on.
     float runQuintic(float* out, int offset) const;
     float runQuintic(float* out, int offset, float gain) const;
@@ -182,10 +222,82 @@ private:
     // A line piece from `start`, with a[0] + 0 stored (Line).
     void setLine(double start, double slope, int from, int count);
     void plan(int n);
+    void planFresh(int n);
     void planLine();
     void planExact(int n, int count);
     void planZero(int n, int count);
     void fitPiece(int n, int count, double b0, double y0, double b1, double y1);
+    // Plans remembered per curve: a segment struck again with the same settings asks for the same
+    // plans from the same samples (a plan depends on nothing else), and a remembered one costs a
+    // copy instead of its powers, error bounds and fit. A track keeps one segment's plans in order
+    // from sample 0, up to kTrackSteps of them, and its exact runs' values while its pool has room;
+    // plans past those are made afresh. All of it lives in the curve: nothing is allocated in use.
+    static constexpr int kTracks = 4;
+    static constexpr int kTrackSteps = 48;
+    static constexpr int kTrackValues = 192;
+    enum class Kind : std::uint8_t { fitted, zero, exact };
+    struct Step {
+        int start = 0;
+        int count = 0;
+        int values = -1;  // an exact run's first value in its track's pool, or -1: not kept
+        Kind kind = Kind::exact;
+        double a[6] = {};
+        double endBase = 0.0;  // a fitted piece's b and b^p at its end: the next plan's anchor
+        double endPower = 0.0;
+    };
+    // What a segment's plans depend on, as bits (exponent 1, a line, has no track).
+    struct Settings {
+        std::uint64_t base = 0, scale = 0, exponent = ~0ull;  // a NaN's bits: no segment has them
+        int length = 0;
+        bool convex = false;
+        bool operator==(const Settings& o) const {
+            return base == o.base && scale == o.scale && exponent == o.exponent && length == o.length &&
+                   convex == o.convex;
+        }
+    };
+    struct Track {
+        Settings settings;
+        int steps = 0;
+        int pooled = 0;
+        Step step[kTrackSteps];
+        float pool[kTrackValues] = {};
+    };
+    Settings settings() const {
+        return Settings{bitsOf(base), bitsOf(scale), bitsOf(exponent), length, convex};
+    }
+    // The track for the segment's settings; settings not met before take the oldest track's place.
+    void chooseTrack();
+    // The plan just made afresh from sample n, kept when it follows the last one its track keeps.
+    void remember(int n);
+    void keepExactValues(Track& t, Step& step);
+    const float* keptExactValues() const { return tracks[track].pool + exactValuesAt; }
+    void replay(const Step& step);
+    // Samples n .. n + 15 run from the present piece into the next one, which is remembered and
+    // covers the rest of them.
+    bool hasRunIntoNextPiece(int n) const {
+        const int end = pieceStart + pieceLength;
+        if (track < 0 || nextStep >= tracks[track].steps || inExact(end)) return false;
+        const Step& next = tracks[track].step[nextStep];
+        return next.start == end && next.kind != Kind::exact && end + next.count >= n + kRun;
+    }
+    // Samples n .. n + 15, outside the present piece, all lie in the exact run, its values kept.
+    bool hasRunInExactValues(int n) const {
+        return exactValuesAt >= 0 && n >= exactStart && n <= exactEnd - kRun;
+    }
+    // replay() of a fitted or zero piece: inline, for the callers that must not call out.
+    void replayPiece(const Step& step) {
+        std::memcpy(a, step.a, sizeof a);
+        pieceIsLine = step.kind == Kind::zero;
+        setPiece(step.start, step.count);
+        anchorValid = step.kind == Kind::fitted;
+        anchorBase = step.endBase;
+        anchorPower = step.endPower;
+    }
+    // plan() of the remembered piece that follows the present one.
+    void enterNextPiece() {
+        dropLookAhead();
+        replayPiece(tracks[track].step[nextStep++]);
+    }
     double errorBound(double b0, double y0, double b1, double y1) const;
     double tailFactor(double b, double y) const;
     double baseAt(int n) const;
@@ -248,6 +360,36 @@ private:
     double anchorBase = 0.0;
     double anchorPower = 0.0;
 
+    // Where the track's pool keeps the exact run's values, or -1.
+    int exactValuesAt = -1;
+
+    // The running segment's track (-1: none, for a line), the step after the plan in force, and
+    // the track that new settings take next. Indices, not pointers: a copied curve stays whole.
+    int track = -1;
+    int nextStep = 0;
+    int oldestTrack = 0;
+
     // Last, away from the fields every sample reads.
+    Track tracks[kTracks];
     mutable Memo memo[1 << kMemoBits];
+};
+
+struct bmsp_power_curve::Sse2Runs {
+    static float line(float* out, const double* a, int offset) { return writeRun(out, offset, Line(a), Store()); }
+    static float line(float* out, const double* a, int offset, float gain) {
+        return writeRun(out, offset, Line(a), ScaledStore(gain));
+    }
+    static float quintic(float* out, const double* a, int offset) { return writeRun(out, offset, Quintic(a), Store()); }
+    static float quintic(float* out, const double* a, int offset, float gain) {
+        return writeRun(out, offset, Quintic(a), ScaledStore(gain));
+    }
+    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split) {
+        return writeAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Store());
+    }
+    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split,
+                        float gain) {
+        return writeAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, ScaledStore(gain));
+    }
+    static float copy(float* out, const float* values) { return copyRun(out, values, Store()); }
+    static float copy(float* out, const float* values, float gain) { return copyRun(out, values, ScaledStore(gain)); }
 };

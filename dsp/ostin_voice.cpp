@@ -18,6 +18,9 @@ void ostin_voice::trigger(float velocity) {
 }
 
 int ostin_voice::prepareAcross(float* amplitude, float* pitchHz, float* level, int samples) {
+    // Runs into a remembered piece or from kept exact values, where the AVX2 ones are not taken.
+    if (samples == bmsp_power_curve::kRun && prepareRunWith<bmsp_power_curve::Sse2Runs>(amplitude, pitchHz, level))
+        return samples;
     const int sounding = ampEnvelope.processRun(amplitude, samples);
     for (int i = pitchEnvelope.processRun(pitchHz, sounding); i < sounding; ++i) pitchHz[i] = pitchEnvelope.process(0.0f);
     for (int i = 0; i < sounding; ++i) {

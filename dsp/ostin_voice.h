@@ -47,8 +47,8 @@ public:
         }
         return prepareAcross(amplitude, pitchHz, level, samples);
     }
-    // prepare()'s usual run, a sub-block inside one piece of both envelopes, with the pieces
-    // (lines and fitted quintics) written four values at a time in AVX2: the same bits. Any other
+    // prepare()'s run of a sub-block where both envelopes offer one that needs no planning
+    // (bmsp_power_curve::runAt), written four values at a time in AVX2: the same bits. Any other
     // run is left to prepare(): false, and nothing changes. Only where the processor has AVX2
     // (builds without it always refuse).
     bool prepareRunWide(float* amplitude, float* pitchHz, float* level, int samples);
@@ -85,6 +85,19 @@ public:
 
 private:
     friend class ostin_voice_lanes;
+
+    // A run of 16 as prepareRunWide() takes it, written by Runs (bmsp_power_curve::runWith).
+    template <class Runs>
+    bool prepareRunWith(float* amplitude, float* pitchHz, float* level) {
+        using Run = bmsp_power_curve::Run;
+        const Run amp = ampEnvelope.runKind(), pitch = pitchEnvelope.runKind();
+        if (amp == Run::none || pitch == Run::none) return false;
+        ampEnvelope.runWith<Runs>(amp, amplitude);
+        pitchEnvelope.runWith<Runs>(pitch, pitchHz, pitchDepth);
+        const float velocity = gain;
+        for (int i = 0; i < bmsp_power_curve::kRun; ++i) level[i] = velocity;
+        return true;
+    }
 
     // prepare() for any other run.
     int prepareAcross(float* amplitude, float* pitchHz, float* level, int samples);

@@ -41,6 +41,16 @@ struct WidePieceRuns {
     static float quintic(float* out, const double* a, int offset, float gain) {
         return run(out, Quintic(a), offset, Scaled(gain));
     }
+    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split) {
+        return runAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Plain());
+    }
+    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split,
+                        float gain) {
+        return runAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Scaled(gain));
+    }
+
+    static float copy(float* out, const float* values) { return copyRun(out, values, Plain()); }
+    static float copy(float* out, const float* values, float gain) { return copyRun(out, values, Scaled(gain)); }
 
     struct Plain {
         void operator()(float* to, __m128 four) const { _mm_storeu_ps(to, four); }
@@ -62,19 +72,49 @@ struct WidePieceRuns {
         }
         return _mm_cvtss_f32(_mm_shuffle_ps(four, four, _MM_SHUFFLE(3, 3, 3, 3)));
     }
+    template <class Store>
+    __attribute__((always_inline)) static float copyRun(float* out, const float* values, const Store& store) {
+        for (int i = 0; i < bmsp_power_curve::kRun; i += 4) store(out + i, _mm_loadu_ps(values + i));
+        return values[bmsp_power_curve::kRun - 1];
+    }
+    // Each group of four from the piece it lies in, the one group across the boundary from both.
+    // (Both pieces on every group, without the branches, took 1 % more instructions and no less time.)
+    template <class Value, class Store>
+    __attribute__((always_inline)) static float runAcross(float* out, const Value& first, int offset,
+                                                          const Value& second, int offsetInSecond, int split,
+                                                          const Store& store) {
+        const __m256d step = _mm256_set1_pd(4.0);
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+        __m256d j = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), lanes));
+        __m256d k = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offsetInSecond), lanes));
+        __m256d i = _mm256_cvtepi32_pd(lanes);
+        const __m256d firstEnd = _mm256_set1_pd(split);
+        __m128 four = _mm_setzero_ps();
+        for (int n = 0; n < bmsp_power_curve::kRun; n += 4) {
+            __m256d v;
+            if (n + 4 <= split)
+                v = first(j);
+            else if (n >= split)
+                v = second(k);
+            else
+                v = _mm256_blendv_pd(second(k), first(j), _mm256_cmp_pd(i, firstEnd, _CMP_LT_OQ));
+            four = _mm256_cvtpd_ps(v);
+            store(out + n, four);
+            j = _mm256_add_pd(j, step);
+            k = _mm256_add_pd(k, step);
+            i = _mm256_add_pd(i, step);
+        }
+        return _mm_cvtss_f32(_mm_shuffle_ps(four, four, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
 };
 
 } // namespace
 
 // No calls: a function with 256-bit values that calls out gets its stack realigned.
+// Runs that cross into a remembered piece or read kept exact values are written here too: in
+// the worst case about a third of the runs do, most strikes replaying the plans of the one before.
 bool ostin_voice::prepareRunWide(float* amplitude, float* pitchHz, float* level, int samples) {
-    if (samples != bmsp_power_curve::kRun || !ampEnvelope.hasRunInPiece() || !pitchEnvelope.hasRunInPiece())
-        return false;
-    ampEnvelope.runInPieceWith<WidePieceRuns>(amplitude);
-    pitchEnvelope.runInPieceWith<WidePieceRuns>(pitchHz, pitchDepth);
-    const float velocity = gain;
-    for (int i = 0; i < bmsp_power_curve::kRun; ++i) level[i] = velocity;
-    return true;
+    return samples == bmsp_power_curve::kRun && prepareRunWith<WidePieceRuns>(amplitude, pitchHz, level);
 }
 
 #else

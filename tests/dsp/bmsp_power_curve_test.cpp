@@ -181,3 +181,113 @@ TEST(BmspPowerCurve, FillGivesWhatValueAtGives) {
         }
     }
 }
+
+namespace {
+
+// The piece writers that runWith() takes, one sample at a time in double with the curve's own
+// operations in their order (Quintic, Line), narrowed as static_cast<float> does.
+struct ScalarRuns {
+    static double line(const double* a, double j) { return a[0] + a[1] * j; }
+    static double quintic(const double* a, double j) {
+        const double j2 = j * j;
+        return (a[0] + a[1] * j) + j2 * ((a[2] + a[3] * j) + j2 * (a[4] + a[5] * j));
+    }
+    template <class Value>
+    static float run(float* out, Value value, float gain) {
+        for (int i = 0; i < 16; ++i) out[i] = static_cast<float>(value(i)) * gain;
+        return static_cast<float>(value(15));
+    }
+    static float line(float* out, const double* a, int offset, float gain = 1.0f) {
+        return run(out, [&](int i) { return line(a, offset + i); }, gain);
+    }
+    static float quintic(float* out, const double* a, int offset, float gain = 1.0f) {
+        return run(out, [&](int i) { return quintic(a, offset + i); }, gain);
+    }
+    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split,
+                        float gain = 1.0f) {
+        return run(out, [&](int i) { return i < split ? quintic(a, offset + i) : quintic(b, offsetInB + i); }, gain);
+    }
+    static float copy(float* out, const float* values, float gain = 1.0f) {
+        return run(out, [&](int i) { return static_cast<double>(values[i]); }, gain);
+    }
+};
+
+} // namespace
+
+// A curve remembers the plans of the segments it has run and replays them when settings come
+// back: runs of 16 from remembered plans (within a piece, into the next piece, from kept exact
+// values) and fill() must give a fresh curve's samples, after other settings have come between
+// (more of them than the curve keeps), after a length change, and when struck again midway.
+TEST(BmspPowerCurve, RememberedPlansGiveWhatFreshPlansGive) {
+    const CurveCase cases[] = {
+        {1.0f, -1.0f, std::pow(10.0, 0.5), false, 5000}, // fitted pieces
+        {1.0f, -1.0f, 10.0, true, 3000},                 // exact runs, then pieces of 0
+        {0.0f, 1.0f, std::pow(10.0, 0.7781), true, 2000},
+        {0.0f, 1.0f, 5.0, true, 110},                    // exact throughout
+        {0.5f, -0.5f, 1.6, true, 700},
+        {0.0f, 1.0f, 1.0, false, 1000},                  // a line
+        {-0.25f, 0.75f, 2.0, true, 7},
+        {0.0f, 1.0f, 3.3, true, 20000},                  // short pieces and exact runs near b = 0
+        {1.0f, -1.0f, 1.3, false, 30000},
+        {0.2f, 0.8f, 2.5, true, 6000},                   // exact runs after exact runs
+        // The first one's length with another shape, level and exponent.
+        {1.0f, -1.0f, std::pow(10.0, 0.5), true, 5000},
+        {0.5f, -0.5f, std::pow(10.0, 0.5), false, 5000},
+        {1.0f, -1.0f, std::pow(10.0, 0.6), false, 5000},
+        {0.0f, 1.0f, std::pow(10.0, 0.5), false, 5000}, // the convex one's base and scale, concave
+    };
+    bmsp_power_curve remembering;
+    int kinds[4] = {};
+    int fills = 0;
+    const auto strike = [&](const CurveCase& c, int until, int newLength) {
+        bmsp_power_curve fresh;
+        fresh.begin(c.start, c.delta, c.exponent, c.convex, c.length);
+        remembering.begin(c.start, c.delta, c.exponent, c.convex, c.length);
+        float out[16], scaled[16];
+        for (int n = 0; n < until;) {
+            if (n == until / 2 && newLength > 0) {
+                fresh.setLength(newLength);
+                remembering.setLength(newLength);
+            }
+            const int length = remembering.getLength();
+            if (n >= length) break;
+            const bmsp_power_curve::Run kind = remembering.runAt(n);
+            int count = std::min(16, length - n);
+            if (kind != bmsp_power_curve::Run::none && n + 16 <= length) {
+                ++kinds[static_cast<int>(kind)];
+                // Both forms from the same state: the run moves on to the next piece only once.
+                bmsp_power_curve copy = remembering;
+                const float lastScaled = copy.runWith<ScalarRuns>(kind, scaled, n, -3.7f);
+                const float last = remembering.runWith<ScalarRuns>(kind, out, n);
+                count = 16;
+                ASSERT_EQ(bitsOf(last), bitsOf(out[15]));
+                ASSERT_EQ(bitsOf(lastScaled), bitsOf(out[15]));
+            } else {
+                // Chunks of every size from 1 to 16, so that runs start at every place in the plans.
+                count = std::min(count, 1 + fills++ % 16);
+                remembering.fill(out, n, count);
+                for (int i = 0; i < count; ++i) scaled[i] = out[i] * -3.7f;
+            }
+            for (int i = 0; i < count; ++i, ++n) {
+                const float expected = fresh.valueAt(n);
+                ASSERT_EQ(bitsOf(out[i]), bitsOf(expected)) << c.length << " samples, sample " << n;
+                ASSERT_EQ(bitsOf(scaled[i]), bitsOf(expected * -3.7f)) << c.length << " samples, sample " << n;
+            }
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        // Each struck twice running: the second replays all of the first's plans.
+        for (const CurveCase& c : cases) {
+            strike(c, c.length, 0);
+            strike(c, c.length, 0);
+        }
+        // Back the other way, struck again before the end, and stretched or shortened midway.
+        for (int i = 13; i >= 0; --i) strike(cases[i], cases[i].length * 2 / 3, 0);
+        strike(cases[0], 4000, 2400);
+        strike(cases[2], 1500, 4000);
+        strike(cases[0], 4000, 2400);
+        // Right after the first one, its length with each of the other settings.
+        for (int i : {0, 10, 11, 12, 13}) strike(cases[i], cases[i].length, 0);
+    }
+    for (int kind = 1; kind < 4; ++kind) EXPECT_GT(kinds[kind], 0) << "run kind " << kind;
+}
