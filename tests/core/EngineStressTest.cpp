@@ -100,7 +100,23 @@ TEST(EngineStressTest, EditsFromOtherThreadsWhileRendering)
             if (effect.isConnected(a, b))
                 final = final.with(a, b);
     EXPECT_FALSE(final.reachesCycleFromFirst());
-    EXPECT_FALSE(engine.midi.empty());
+
+    // Whether the storm's random thresholds let anything fire depends on how the threads met;
+    // afterwards, with every threshold at 0 and the clock running, the network must play.
+    engine.midi.clear();
+    for (int v = 0; v < kVoiceCount; ++v) {
+        effect.setParameter(voiceParameter(v, kVoiceThreshold), 0.0f);
+        effect.setParameter(voiceParameter(v, kVoiceMidiOnly), 0.0f);
+        effect.setParameter(mixerParameter(v, kMixerMute), 0.0f);
+    }
+    effect.setParameter(kSoloChannel, 0.0f);
+    effect.setParameter(kTempo, 1.0f);
+    effect.setParameter(kClockRate, 0.0f);
+    effect.setParameter(kClockMode, 1.0f);
+    effect.setParameter(kPlayStop, 1.0f);
+    for (int block = 0; block < 200; ++block)
+        engine.process(256);
+    EXPECT_FALSE(engine.midi.empty()) << "the network plays after the storm";
 }
 
 // One block's control changes as a host hands them over.
@@ -249,6 +265,7 @@ TEST(EngineStressTest, ProgramsAndChunksFromAnotherThreadWhileControllersPlay)
     RestoreCheck snapshots(presets, bank);
 
     std::atomic<bool> automationStop{false};
+    std::atomic<bool> automationStopped{false};
     std::atomic<bool> restoredLast{false};
     std::atomic<int> badSamples{0};
     const OstinProgram last = markedRecord(start, "preset", 3);
@@ -298,7 +315,11 @@ TEST(EngineStressTest, ProgramsAndChunksFromAnotherThreadWhileControllersPlay)
                 break;
             }
         }
+        // The last restore comes after the automation's last change: one still on its way
+        // would rightly land in either record.
         automationStop.store(true);
+        while (!automationStopped.load())
+            std::this_thread::yield();
         OstinProgram record = last;
         entry->dispatcher(entry, effSetChunk, 1, sizeof record, &record, 0.0f);
         restoredLast.store(true);
@@ -313,6 +334,7 @@ TEST(EngineStressTest, ProgramsAndChunksFromAnotherThreadWhileControllersPlay)
             entry->setParameter(entry, index(random), value(random));
             (void)entry->getParameter(entry, index(random));
         }
+        automationStopped.store(true);
     });
 
     automation.join();

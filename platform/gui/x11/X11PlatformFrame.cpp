@@ -69,6 +69,7 @@ struct X11PlatformFrame::Impl {
     std::unique_ptr<COffscreenContext> backBuffer;
     bool windowAlive = false;
     bool pointerHidden = false;
+    bool shown = false;  // the first picture has reached the server
     uint32_t errorsSeen = 0;
 };
 
@@ -254,7 +255,14 @@ void X11PlatformFrame::endDraw(const std::vector<CRect>& updated)
             XClearArea(impl->display, impl->window, area.left, area.top, static_cast<unsigned>(area.width()),
                        static_cast<unsigned>(area.height()), False);
     }
-    XFlush(impl->display);
+    // The first picture is waited for, so that the window shows it when the editor's opening
+    // returns, before any request the host sends on its own connection; later ones just go.
+    if (impl->shown) {
+        XFlush(impl->display);
+    } else {
+        XSync(impl->display, False);
+        impl->shown = true;
+    }
 }
 
 bool X11PlatformFrame::hasLiveWindow() const { return impl->windowAlive; }
