@@ -62,9 +62,12 @@ constexpr int32_t kAmpDecayOf0 = 4;
 constexpr int32_t kFmFrequencyOf0 = 11;
 constexpr int32_t kFmAmountOf0 = 12;
 constexpr int32_t kPanOf0 = 141;
+constexpr int32_t kFxSendOf0 = 140;
 constexpr int32_t kFeedback = 174;
 constexpr int32_t kFilterFrequency = 175;
 constexpr int32_t kFilterWidth = 176;
+constexpr int32_t kFxLevel = 177;
+constexpr int32_t kFxMute = 178;
 
 std::string trimmed(std::string text)
 {
@@ -227,6 +230,41 @@ protected:
             if (std::fabs(signal[i]) > peak * 0.01f)
                 last = int(i);
         return last;
+    }
+
+    // The mix of one hit of voice 0, rendered from a fresh start.
+    std::vector<float> mixOfAHit()
+    {
+        host.setParameter(kPlayStop, 0.0f);
+        host.suspend();
+        host.resume();
+        host.queueMidi(0, 0x90, 60, 127);
+        std::vector<float> mix;
+        for (int i = 0; i < 200; ++i) {
+            host.process(512);
+            mix.insert(mix.end(), host.output(0), host.output(0) + 512);
+        }
+        return mix;
+    }
+
+    // How often the FX return of one hit of voice 0 (the mix with the FX less the mix without)
+    // crosses zero: the pitch of what the delay's band filter lets through.
+    int echoCrossings()
+    {
+        host.setParameter(kFxSendOf0, 1.0f);
+        host.setParameter(kFxLevel, 1.0f);
+        host.setParameter(kFxMute, 1.0f);
+        const std::vector<float> dry = mixOfAHit();
+        host.setParameter(kFxMute, 0.0f);
+        const std::vector<float> wet = mixOfAHit();
+        int crossings = 0;
+        bool above = false;
+        for (size_t i = 0; i < wet.size(); ++i) {
+            const bool now = wet[i] - dry[i] > 0.0f;
+            crossings += now != above;
+            above = now;
+        }
+        return crossings;
     }
 
     // The note numbers Ostin sends while it plays on its own clock for a while.
@@ -420,6 +458,12 @@ TEST_F(EditorScenario, TheFilterDisplaySetsFrequencyFeedbackAndWithControlTheWid
     const CPoint back = robot->position();
     EXPECT_NEAR(back.h, cx + 30, 2);
     EXPECT_EQ(back.v, cy);
+
+    // Sideways alone moves the band, and the echoes follow it down.
+    const int highBand = echoCrossings();
+    robot->drag(cx + 30, cy, cx - 30, cy);
+    EXPECT_LT(host.getParameter(kFilterFrequency), 0.4f);
+    EXPECT_LT(echoCrossings(), highBand / 2) << "the echoes pass a lower band";
 
     host.clearRecords();
     robot->keyDown(PointerRobot::Control);
