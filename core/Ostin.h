@@ -280,6 +280,7 @@ private:
     // Settings held inside the voices change on the audio thread only: other threads mark
     // them here (bit k: voice parameter k, kResetVoice: silence), the block applies them.
     std::atomic<uint32_t> pendingVoiceSettings[kVoices] = {};
+    std::atomic<bool> voiceSettingsPending{false};  // raised after any voice's bits
     SequencerClock clock;                     // clockRunning, clockPosition, lastClockStep
     Relaxed<int32_t> soloChannel{-1};
     float voiceClipboard[20] = {};
