@@ -115,8 +115,9 @@ private:
     void loadMidiAssignmentTable();
 
     // Render loop.
+    void readBlockValues();
     void setupClock(int32_t rate);
-    float delayTimeMs(int32_t index, bool synced) const;
+    float delayTimeMs(int side, bool synced) const;
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
     void stepSmoother(int n, bmsp_smoother_lag_processor& smoother, float target);
     void findSoundingVoices();
@@ -280,6 +281,7 @@ private:
     // Settings held inside the voices change on the audio thread only: other threads mark
     // them here (bit k: voice parameter k, kResetVoice: silence), the block applies them.
     std::atomic<uint32_t> pendingVoiceSettings[kVoices] = {};
+    std::atomic<bool> voiceSettingsPending{false};  // raised after any voice's bits
     SequencerClock clock;                     // clockRunning, clockPosition, lastClockStep
     Relaxed<int32_t> soloChannel{-1};
     float voiceClipboard[20] = {};
@@ -291,6 +293,14 @@ private:
     uint32_t enabledNow = 0;  // bit i: voice i renders audio in this sub-block (not MIDI Only)
     // The targets last given to the level, master and FX smoothers (NaN: none yet).
     float appliedTargets[kVoices + 2] = {};
+    // Parameters the render loop reads once a block, as the manager derived them when its
+    // change count was blockValuesCount.
+    struct BlockValues {
+        float clockRate, clockMode, tempo, filterFrequency, filterWidth;
+        float delayEngine[2], delayPlain[2];  // left, right
+    };
+    BlockValues blockValues{};
+    uint32_t blockValuesCount = 0;
     // Bit n: smoother n (as appliedTargets) is settled, a step leaves its state as it is.
     uint32_t settledSmoothers = 0;
     uint32_t soundingVoices = 0;  // bit i: voice i renders in this sub-block

@@ -94,6 +94,8 @@ void Ostin::applyVoiceParameter(int v, int k, float value, float plain)
 void Ostin::requestVoiceSetting(int voice, uint32_t bits)
 {
     pendingVoiceSettings[voice].fetch_or(bits, std::memory_order_release);
+    // After the bits: the block that takes the flag down sees them.
+    voiceSettingsPending.store(true, std::memory_order_release);
 }
 
 // Audio thread, before the block: the voices' own settings, from the values the manager
@@ -106,6 +108,11 @@ void Ostin::applyVoiceSettings()
                                      kVoiceAmpDecayTime,  kVoiceAmpDecayCurve,   kVoicePitchAttackTime,
                                      kVoicePitchAttackCurve, kVoicePitchDecayTime, kVoicePitchDecayCurve,
                                      kVoiceTimbreX,       kVoiceTimbreY};
+    // Most blocks have nothing to apply. The flag comes down before the voices' bits are read:
+    // bits marked after those reads raise it again for the next block.
+    if (!voiceSettingsPending.load(std::memory_order_relaxed))
+        return;
+    voiceSettingsPending.exchange(false, std::memory_order_acquire);
     for (int v = 0; v < kVoices; ++v) {
         if (pendingVoiceSettings[v].load(std::memory_order_relaxed) == 0)
             continue;

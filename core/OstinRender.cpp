@@ -19,12 +19,13 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
         return;
     }
     beginAudioCall();
-    const int32_t rate = truncateClamped(parameters->getEngineValue(kClockRate), 1, 4, 2);
-    const float filterFrequency = parameters->getEngineValue(kFilterFrequency);
-    const float filterWidth = parameters->getEngineValue(kFilterWidth);
+    readBlockValues();
+    const int32_t rate = truncateClamped(blockValues.clockRate, 1, 4, 2);
+    const float filterFrequency = blockValues.filterFrequency;
+    const float filterWidth = blockValues.filterWidth;
     setupClock(rate);
-    const float leftMs = delayTimeMs(kLeftDelayTime, leftDelaySynced);
-    const float rightMs = delayTimeMs(kRightDelayTime, rightDelaySynced);
+    const float leftMs = delayTimeMs(0, leftDelaySynced);
+    const float rightMs = delayTimeMs(1, rightDelaySynced);
 
     std::fill(std::begin(outputsWritten), std::end(outputsWritten), 0);
     for (int32_t start = 0; start < sampleFrames; start += kSubBlock) {
@@ -58,12 +59,33 @@ void Ostin::useWideLanes(bool wide)
 #endif
 }
 
+// The manager's values derive through several virtual calls each: at short blocks that came to
+// more than ten instructions per sample, for values that mostly stay as they were.
+void Ostin::readBlockValues()
+{
+    const uint32_t count = parameters->changeCount();
+    if (count == blockValuesCount)
+        return;
+    blockValuesCount = count;
+    BlockValues& v = blockValues;
+    v.clockRate = parameters->getEngineValue(kClockRate);
+    v.clockMode = parameters->getPlain(kClockMode);
+    v.tempo = parameters->getPlain(kTempo);
+    v.filterFrequency = parameters->getEngineValue(kFilterFrequency);
+    v.filterWidth = parameters->getEngineValue(kFilterWidth);
+    const int32_t delayTimes[2] = {kLeftDelayTime, kRightDelayTime};
+    for (int side = 0; side < 2; ++side) {
+        v.delayEngine[side] = parameters->getEngineValue(delayTimes[side]);
+        v.delayPlain[side] = parameters->getPlain(delayTimes[side]);
+    }
+}
+
 void Ostin::setupClock(int32_t rate)
 {
     SequencerClock::BlockSettings settings;
-    settings.mode = truncateClamped(parameters->getPlain(kClockMode), 0, 2, 0);
+    settings.mode = truncateClamped(blockValues.clockMode, 0, 2, 0);
     settings.rate = rate;
-    settings.tempo = parameters->getPlain(kTempo);
+    settings.tempo = blockValues.tempo;
     settings.samplePeriod = currentSharedSamplePeriod();
     const VstTimeInfo* hostTime =
         settings.mode == SequencerClock::internalMode ? nullptr : getTimeInfo(SequencerClock::kTimeRequest);
@@ -73,9 +95,9 @@ void Ostin::setupClock(int32_t rate)
             network.neuron(i).setCount(0);
 }
 
-float Ostin::delayTimeMs(int32_t index, bool synced) const
+float Ostin::delayTimeMs(int side, bool synced) const
 {
-    return synced ? parameters->getEngineValue(index) * clock.getMsPerBeat() : parameters->getPlain(index);
+    return synced ? blockValues.delayEngine[side] * clock.getMsPerBeat() : blockValues.delayPlain[side];
 }
 
 void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)

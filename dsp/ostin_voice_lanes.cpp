@@ -8,30 +8,31 @@ const float kSilentTable[2] = {0.0f, 0.0f};
 
 } // namespace
 
+// With the count fixed each lane is a plain read and the vectors are built in registers: the
+// loop over a count known only at run time came to several times the instructions, every block.
+template <int N>
 void ostin_voice_lanes::loadOscillators(Oscillators& lanes, bmsp_oscillator_wavetable ostin_voice::*member)
 {
-    float phase[kLanes] = {}, fraction[kLanes] = {}, increment[kLanes] = {}, hz[kLanes] = {};
-    float length[kLanes] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const bmsp_oscillator_wavetable* o[kLanes] = {};
+    for (int k = 0; k < N; ++k)
+        o[k] = &(voice[k]->*member);
+    const auto gather = [&o](float bmsp_oscillator_wavetable::*field, float empty) {
+        const auto lane = [&](int k) { return k < N ? o[k]->*field : empty; };
+        return bmsp_make(lane(0), lane(1), lane(2), lane(3));
+    };
+    lanes.phase = gather(&bmsp_oscillator_wavetable::phase, 0.0f);
+    lanes.fraction = gather(&bmsp_oscillator_wavetable::fraction, 0.0f);
+    lanes.increment = gather(&bmsp_oscillator_wavetable::increment, 0.0f);
+    lanes.hzToIncrement = gather(&bmsp_oscillator_wavetable::hzToIncrement, 0.0f);
+    lanes.length = gather(&bmsp_oscillator_wavetable::tableLength, 1.0f);
     int32_t mask[kLanes] = {};
     lanes.guarded = true;
     for (int k = 0; k < kLanes; ++k) {
-        lanes.tables[k] = kSilentTable;
-        if (k >= count) continue;
-        const bmsp_oscillator_wavetable& o = voice[k]->*member;
-        lanes.guarded = lanes.guarded && o.guarded;
-        phase[k] = o.phase;
-        fraction[k] = o.fraction;
-        increment[k] = o.increment;
-        hz[k] = o.hzToIncrement;
-        length[k] = o.tableLength;
-        mask[k] = o.mask;
-        lanes.tables[k] = o.table;
+        lanes.tables[k] = k < N ? o[k]->table : kSilentTable;
+        if (k >= N) continue;
+        mask[k] = o[k]->mask;
+        lanes.guarded = lanes.guarded && o[k]->guarded;
     }
-    lanes.phase = bmsp_load(phase);
-    lanes.fraction = bmsp_load(fraction);
-    lanes.increment = bmsp_load(increment);
-    lanes.hzToIncrement = bmsp_load(hz);
-    lanes.length = bmsp_load(length);
     lanes.mask = bmsp_load(mask);
 }
 
@@ -51,18 +52,29 @@ void ostin_voice_lanes::load(ostin_voice* voices, int n)
 {
     count = n < 0 ? 0 : (n > kLanes ? kLanes : n);
     present = (1u << count) - 1u;
-    float deviation[kLanes] = {}, cubic[4][kLanes] = {};
-    for (int k = 0; k < kLanes; ++k) {
+    for (int k = 0; k < kLanes; ++k)
         voice[k] = k < count ? voices + k : nullptr;
-        if (k >= count) continue;
-        const ostin_voice& v = *voice[k];
-        deviation[k] = v.fmDeviation;
-        for (int i = 0; i < 4; ++i) cubic[i][k] = v.shaper[i];
+    switch (count) {
+    case 0: loadVoices<0>(); break;
+    case 1: loadVoices<1>(); break;
+    case 2: loadVoices<2>(); break;
+    case 3: loadVoices<3>(); break;
+    default: loadVoices<4>(); break;
     }
-    fmDeviation = bmsp_load(deviation);
-    for (int i = 0; i < 4; ++i) shaper[i] = bmsp_load(cubic[i]);
-    loadOscillators(carrierLanes, &ostin_voice::carrier);
-    loadOscillators(modulatorLanes, &ostin_voice::modulator);
+}
+
+template <int N>
+void ostin_voice_lanes::loadVoices()
+{
+    const auto gather = [this](auto read) {
+        const auto lane = [&](int k) { return k < N ? read(*voice[k]) : 0.0f; };
+        return bmsp_make(lane(0), lane(1), lane(2), lane(3));
+    };
+    fmDeviation = gather([](const ostin_voice& v) { return v.fmDeviation; });
+    for (int i = 0; i < 4; ++i)
+        shaper[i] = gather([i](const ostin_voice& v) { return v.shaper[i]; });
+    loadOscillators<N>(carrierLanes, &ostin_voice::carrier);
+    loadOscillators<N>(modulatorLanes, &ostin_voice::modulator);
 }
 
 void ostin_voice_lanes::store()

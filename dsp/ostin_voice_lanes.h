@@ -28,6 +28,9 @@ public:
 private:
     friend class ostin_voice_lanes_wide;
 
+    template <int N>
+    void loadVoices();
+    template <int N>
     void loadOscillators(Oscillators& lanes, bmsp_oscillator_wavetable ostin_voice::*member);
     void storeOscillators(const Oscillators& lanes, bmsp_oscillator_wavetable ostin_voice::*member);
 

@@ -172,6 +172,7 @@ void bm_paramManager::setNormalized(int index, float n)
         return;
     relaxedStore(e->normalized, n);
     relaxedStore(e->plain, normalizedToPlain(index, n));
+    countChange();
 }
 
 float bm_paramManager::getPlain(int index)
@@ -187,6 +188,7 @@ void bm_paramManager::setPlain(int index, float v)
         return;
     relaxedStore(e->plain, v);
     relaxedStore(e->normalized, plainToNormalized(index, v));
+    countChange();
 }
 
 void bm_paramManager::increment(int index)
@@ -223,7 +225,10 @@ void bm_paramManager::stepPlain(int index, bool up)
 void bm_paramManager::setTempoSyncFlag(int index, int flag)
 {
     if (Entry* e = find(index))
+    {
         e->tempoSync.store(flag, std::memory_order_relaxed);
+        countChange();
+    }
 }
 
 void bm_paramManager::setTempoSynced(int index, bool synced)

@@ -4,6 +4,7 @@
 #include "params/CurveTable.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <set>
@@ -46,6 +47,11 @@ public:
 
     bm_paramManager();
     virtual ~bm_paramManager();
+
+    // Counts every change of a value or a tempo-sync flag, after the change: a reader that finds
+    // the count it saw last may keep what it derived from the values then. It starts at 1: a
+    // reader starting from 0 reads at once.
+    uint32_t changeCount() const { return changes_.load(std::memory_order_acquire); }
 
     virtual void addParameter(int index, const char* name, const char* shortName, const char* label, float min,
                               float max, float defaultValue, int type);
@@ -117,9 +123,11 @@ private:
     void formatMagnitude(char* scratch, int size, float v);
     int syncIndexOfNormalized(float n) const;
     int syncIndexOfInvertedNormalized(float n) const;
+    void countChange() { changes_.fetch_add(1, std::memory_order_release); }
 
     std::vector<std::unique_ptr<Entry>> entries_;
     int count_ = 0;
     std::vector<Snapshot> snapshots_;
     std::minstd_rand random_;
+    std::atomic<uint32_t> changes_{1};
 };

@@ -35,9 +35,9 @@ void configure(ostin_voice (&voices)[kVoices]) {
 }
 
 // inputs(n, v, previous, fm, am) gives voice v's FM and AM input at sample n; voices outside
-// inGroup are not rendered and stand still.
+// inGroup are not rendered and stand still. The group holds the first `loaded` voices.
 template <class Inputs>
-void compare(int samples, unsigned inGroup, Inputs inputs) {
+void compare(int samples, unsigned inGroup, Inputs inputs, int loaded = kVoices) {
     ostin_voice scalar[kVoices], lanes[kVoices];
     configure(scalar);
     configure(lanes);
@@ -45,7 +45,7 @@ void compare(int samples, unsigned inGroup, Inputs inputs) {
     float previous[kVoices] = {};
     for (int n = 0; n < samples; ++n) {
         // A run of 16 between loads and stores, as the engine's sub-blocks.
-        if (n % 16 == 0) group.load(lanes, kVoices);
+        if (n % 16 == 0) group.load(lanes, loaded);
         float fm[kVoices], am[kVoices], amplitude[kVoices] = {}, pitchHz[kVoices] = {}, level[kVoices] = {}, expected[kVoices], got[kVoices];
         unsigned sounding = 0;
         for (int v = 0; v < kVoices; ++v) {
@@ -85,6 +85,14 @@ void crossModulated(int, int v, const float* previous, float& fm, float& am) {
 
 TEST(OstinVoiceLanesTest, CrossModulatedVoicesMatchBitForBit) {
     compare(20000, 0xFu, crossModulated);
+}
+
+// Each count loads its own way (the engine's second group holds three voices).
+TEST(OstinVoiceLanesTest, FewerVoicesLoadedMatchBitForBit) {
+    for (int loaded = 1; loaded < kVoices; ++loaded) {
+        SCOPED_TRACE(loaded);
+        compare(3000, (1u << loaded) - 1u, crossModulated, loaded);
+    }
 }
 
 TEST(OstinVoiceLanesTest, VoicesLeftOutNeitherSoundNorAdvance) {

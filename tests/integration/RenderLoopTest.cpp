@@ -98,6 +98,29 @@ TEST_F(RenderLoopTest, MidiOnlyVoiceIsSilentAndDoesNotAdvance)
     EXPECT_GT(peak(resumed[2]), 0.01);
 }
 
+// The voices take up their settings at the start of a block: a pitch set between blocks
+// sounds from the next one as if it had been set before the first.
+TEST_F(RenderLoopTest, VoiceSettingBetweenBlocksIsRenderedFromTheNextBlock)
+{
+    enum When { before, between, never };
+    const auto play = [&](When when) {
+        EXPECT_TRUE(load());
+        set(mixerParameter(0, kMixerMute), 0.0f);
+        useHostClock(0, 1.0, 120.0, false);
+        if (when == before)
+            set(voiceParameter(0, kVoicePitch), note(72));
+        host.process(32);
+        if (when == between)
+            set(voiceParameter(0, kVoicePitch), note(72));
+        hostTime(1.0, 120.0, true);
+        return render(1024, 32);
+    };
+    const Channels first = play(before), later = play(between), unchanged = play(never);
+    EXPECT_GT(peak(later[2]), 0.01);
+    EXPECT_EQ(std::memcmp(later[2].data(), first[2].data(), 1024 * sizeof(float)), 0);
+    EXPECT_NE(std::memcmp(later[2].data(), unchanged[2].data(), 1024 * sizeof(float)), 0);
+}
+
 // A voice's own outputs are written only where its group of voices renders: before a tick in
 // the middle of a block, and after short notes have ended, they must still be exactly 0.
 TEST_F(RenderLoopTest, VoiceOutputsAreZeroWhereTheirVoicesDoNotRender)

@@ -41,6 +41,21 @@ TEST_F(SequencerTest, InternalClockPlaysVoiceZeroOnEverySixteenth)
     }
 }
 
+// The tempo is read at the start of each block: set between blocks, it times the next one.
+TEST_F(SequencerTest, TempoSetBetweenBlocksTimesTheNextBlock)
+{
+    useInternalClock(120.0, 2, true);
+    render(32, 32);
+    set(kTempo, tempo(240.0));
+    render(22000, 32);
+    const std::vector<int64_t> at = noteOnSamples(0);
+    ASSERT_EQ(at.size(), 7u);
+    // The first 32 samples at 120 bpm, the rest of the first 16th at twice the speed.
+    const double first = 32.0 + (kSixteenth - 32.0) / 2.0;
+    for (size_t k = 0; k < at.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(at[k]), first + k * kSixteenth / 2.0, 1.0) << k;
+}
+
 TEST_F(SequencerTest, ThresholdTwoPlaysEveryThirdTick)
 {
     set(voiceParameter(0, kVoiceThreshold), threshold(2));
