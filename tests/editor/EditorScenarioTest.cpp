@@ -213,15 +213,7 @@ protected:
     // stays 40 dB below its peak; the network is stopped so only the key plays.
     int ringLength()
     {
-        host.setParameter(kPlayStop, 0.0f);
-        host.suspend();
-        host.resume();
-        host.queueMidi(0, 0x90, 60, 127);
-        std::vector<float> signal;
-        for (int i = 0; i < 200; ++i) {
-            host.process(512);
-            signal.insert(signal.end(), host.output(2), host.output(2) + 512);
-        }
+        const std::vector<float> signal = outputOfAHit(2);
         float peak = 0.0f;
         for (const float x : signal)
             peak = std::max(peak, std::fabs(x));
@@ -232,19 +224,19 @@ protected:
         return last;
     }
 
-    // The mix of one hit of voice 0, rendered from a fresh start.
-    std::vector<float> mixOfAHit()
+    // One output of one hit of voice 0, rendered from a fresh start with the network stopped.
+    std::vector<float> outputOfAHit(int channel)
     {
         host.setParameter(kPlayStop, 0.0f);
         host.suspend();
         host.resume();
         host.queueMidi(0, 0x90, 60, 127);
-        std::vector<float> mix;
+        std::vector<float> signal;
         for (int i = 0; i < 200; ++i) {
             host.process(512);
-            mix.insert(mix.end(), host.output(0), host.output(0) + 512);
+            signal.insert(signal.end(), host.output(channel), host.output(channel) + 512);
         }
-        return mix;
+        return signal;
     }
 
     // How often the FX return of one hit of voice 0 (the mix with the FX less the mix without)
@@ -254,9 +246,9 @@ protected:
         host.setParameter(kFxSendOf0, 1.0f);
         host.setParameter(kFxLevel, 1.0f);
         host.setParameter(kFxMute, 1.0f);
-        const std::vector<float> dry = mixOfAHit();
+        const std::vector<float> dry = outputOfAHit(0);
         host.setParameter(kFxMute, 0.0f);
-        const std::vector<float> wet = mixOfAHit();
+        const std::vector<float> wet = outputOfAHit(0);
         int crossings = 0;
         bool above = false;
         for (size_t i = 0; i < wet.size(); ++i) {
