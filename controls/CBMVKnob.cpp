@@ -78,12 +78,7 @@ void CBMVKnob::draw(CDrawContext* context)
     if (pBackground != nullptr)
         pBackground->draw(context, size, offset);
 
-    const CColor savedFill = context->getFillColor();
-    const CColor savedFrame = context->getFrameColor();
-    const int32_t savedWidth = context->getLineWidth();
-    CRect savedClip;
-    context->getClipRect(savedClip);
-
+    const CDrawContext::SavedState saved(*context);
     context->setDrawMode(kAntialias);
     context->setFillColor(pieColor);
     // Room for the ring's pen outside the view; the bound keeps the rectangle's sums in range.
@@ -99,11 +94,6 @@ void CBMVKnob::draw(CDrawContext* context)
     context->setFrameColor(ringColor);
     context->setLineWidth(ringWidth);
     context->drawEllipse(size, kDrawStroked);
-
-    context->setLineWidth(savedWidth);
-    context->setClipRect(savedClip);
-    context->setFillColor(savedFill);
-    context->setFrameColor(savedFrame);
     setDirty(false);
 }
 

@@ -138,11 +138,7 @@ void CBMVSlider::draw(CDrawContext* context)
 {
     if (context == nullptr)
         return;
-    const CColor savedFill = context->getFillColor();
-    const CColor savedFrame = context->getFrameColor();
-    CRect savedClip;
-    context->getClipRect(savedClip);
-
+    const CDrawContext::SavedState saved(*context);
     CRect clip(size);
     clip.inset(-outlineWidth, -outlineWidth);
     context->setClipRect(clip);
@@ -159,10 +155,6 @@ void CBMVSlider::draw(CDrawContext* context)
     // A stroked box lights its outer pixels: columns left and left + width - 1.
     context->setFrameColor(outlineColor);
     context->drawRect(box, kDrawStroked);
-
-    context->setClipRect(savedClip);
-    context->setFillColor(savedFill);
-    context->setFrameColor(savedFrame);
     setDirty(false);
 }
 

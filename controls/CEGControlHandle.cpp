@@ -26,16 +26,11 @@ void CEGControlHandle::draw(CDrawContext* context, const CRect& rect)
 {
     if (context == nullptr)
         return;
-    const CColor savedFill = context->getFillColor();
-    const CColor savedFrame = context->getFrameColor();
-    const int32_t savedWidth = context->getLineWidth();
+    const CDrawContext::SavedState saved(*context);
     context->setFillColor(fillColor);
     context->setFrameColor(frameColor);
     context->setLineWidth(1);
     context->drawRect(rect, kDrawFilledAndStroked);
-    context->setFillColor(savedFill);
-    context->setFrameColor(savedFrame);
-    context->setLineWidth(savedWidth);
 }
 
 bool CEGControlHandle::setValue(float value, int32_t tag)

@@ -9,17 +9,12 @@ void CVSliderHandle::draw(CDrawContext* context, const CRect& rect)
 {
     if (context == nullptr)
         return;
-    const CColor savedFill = context->getFillColor();
-    const CColor savedFrame = context->getFrameColor();
-    const int32_t savedWidth = context->getLineWidth();
+    const CDrawContext::SavedState saved(*context);
     context->setFillColor(fillColor);
     context->setFrameColor(frameColor);
     context->setLineWidth(lineWidth);
     // The stroke runs through the centres of the box's outer pixels.
     context->drawEllipse(rect, kDrawStroked);
-    context->setFillColor(savedFill);
-    context->setFrameColor(savedFrame);
-    context->setLineWidth(savedWidth);
 }
 
 void CVSliderHandle::setWidth(int32_t size) { bounds.right = bounds.left + std::max(0, size); }

@@ -85,10 +85,7 @@ void OstinFilterControl::draw(CDrawContext* context)
 {
     if (context == nullptr)
         return;
-    const CColor savedFrame = context->getFrameColor();
-    const CColor savedFill = context->getFillColor();
-    CRect savedClip;
-    context->getClipRect(savedClip);
+    const CDrawContext::SavedState saved(*context);
     // The mark and brackets reach past the field at its edges; they stay inside it.
     context->setClipRect(size);
 
@@ -107,10 +104,6 @@ void OstinFilterControl::draw(CDrawContext* context)
         context->drawLine(CPoint(cx - halfBand, cy), CPoint(cx + halfBand, cy));
     context->setFrameColor(bracketColor);
     drawBrackets(context, cx - halfBand, cx + halfBand, cy);
-
-    context->setClipRect(savedClip);
-    context->setFrameColor(savedFrame);
-    context->setFillColor(savedFill);
     setDirty(false);
 }
 

@@ -68,12 +68,9 @@ void CHighlightFrame::drawRect(CDrawContext* context, const CRect& updateRect)
     CRect rect(0, 0, 0, 0);
     getHighlightRect(0, rect);
     rect.normalize();
-    const int32_t width = context->getLineWidth();
-    const CColor colour = context->getFrameColor();
+    const CDrawContext::SavedState saved(*context);
     context->setLineWidth(1);
     context->setFrameColor(highlightColor);
     // A one-pixel outline through the rectangle's outer pixels.
     context->drawRect(rect, kDrawStroked);
-    context->setLineWidth(width);
-    context->setFrameColor(colour);
 }

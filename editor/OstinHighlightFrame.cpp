@@ -45,12 +45,9 @@ void OstinHighlightFrame::drawVoiceMarker(CDrawContext* context) const
     const int32_t xr = x0 + kMarkerWidth;
     const CPoint right[] = {{xr - kBracketArm, y0}, {xr, y0}, {xr, y1}, {xr - kBracketArm, y1}};
 
-    const int32_t width = context->getLineWidth();
-    const CColor colour = context->getFrameColor();
+    const CDrawContext::SavedState saved(*context);
     context->setLineWidth(1);
     context->setFrameColor(kWhiteCColor);
     context->drawPolyline(left, 4);
     context->drawPolyline(right, 4);
-    context->setLineWidth(width);
-    context->setFrameColor(colour);
 }

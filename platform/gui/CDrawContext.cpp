@@ -58,3 +58,23 @@ void CDrawContext::lineTo(const CPoint& point)
     drawLine(penPosition, point);
     penPosition = point;
 }
+
+CDrawContext::SavedState::SavedState(CDrawContext& saved)
+    : context(saved), frameColor(saved.frameColor), fillColor(saved.fillColor), lineWidth(saved.lineWidth),
+      lineStyle(saved.lineStyle), drawMode(saved.drawMode), clip(saved.clip)
+{
+}
+
+CDrawContext::SavedState::~SavedState()
+{
+    context.frameColor = frameColor;
+    context.fillColor = fillColor;
+    context.lineWidth = lineWidth;
+    context.lineStyle = lineStyle;
+    context.drawMode = drawMode;
+    // The clip is the backend's too: only a changed one is applied again.
+    if (!(context.clip == clip)) {
+        context.clip = clip;
+        context.applyClip(clip);
+    }
+}

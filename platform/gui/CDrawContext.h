@@ -87,6 +87,25 @@ public:
     // Surface size in pixels.
     const CRect& getSurfaceRect() const { return surfaceRect; }
 
+    // Puts back, when it goes, the colours, line width and style, draw mode and clip that a
+    // view found: what it sets for its own figures does not reach the views drawn after it.
+    class SavedState {
+    public:
+        explicit SavedState(CDrawContext& saved);
+        ~SavedState();
+        SavedState(const SavedState&) = delete;
+        SavedState& operator=(const SavedState&) = delete;
+
+    private:
+        CDrawContext& context;
+        CColor frameColor;
+        CColor fillColor;
+        int32_t lineWidth;
+        CLineStyle lineStyle;
+        CDrawMode drawMode;
+        CRect clip;
+    };
+
 protected:
     explicit CDrawContext(const CRect& surface);
 
