@@ -15,6 +15,7 @@
 
 #include "params/ParameterLayout.h"
 #include "tools/host/TestHost.h"
+#include "tools/host/WorstCaseScene.h"
 
 #if defined(__has_include)
 #if __has_include(<valgrind/callgrind.h>)
@@ -54,21 +55,9 @@ public:
         host.dispatch(effSetProgram, 0, kInitProgram);
         return true;
     }
-    // All voices struck together by MIDI only (thresholds at their top, the transport stopped),
-    // each sending and receiving FM and AM and feeding the FX.
     void worstCaseScene()
     {
-        for (int v = 0; v < kVoiceCount; ++v) {
-            for (int k : {kVoiceFmSend, kVoiceFmReceive, kVoiceAmSend, kVoiceAmReceive})
-                host.setParameter(voiceParameter(v, k), 0.8f);
-            host.setParameter(voiceParameter(v, kVoiceThreshold), 1.0f);
-            host.setParameter(mixerParameter(v, kMixerFxSend), 1.0f);
-            host.setParameter(mixerParameter(v, kMixerMute), 0.0f);
-        }
-        host.setParameter(kClockMode, 0.0f);
-        host.setParameter(kDelayFeedback, 0.9f);
-        host.setParameter(kFxLevel, 1.0f);
-        host.setParameter(kFxMute, 0.0f);
+        setWorstCaseScene([this](int32_t index, float value) { host.setParameter(index, value); }, 0.9f);
     }
     void chord(int32_t delta)
     {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "params/ParameterLayout.h"
+#include "tools/host/WorstCaseScene.h"
 
 using namespace ostin;
 
@@ -178,16 +179,7 @@ namespace {
 // Every voice sounding and sending and receiving FM and AM into the FX, struck by MIDI only.
 void crossModulatedScene(EngineHarness& engine, float feedback)
 {
-    for (int v = 0; v < kVoiceCount; ++v) {
-        for (int k : {kVoiceFmSend, kVoiceFmReceive, kVoiceAmSend, kVoiceAmReceive})
-            engine.setParameter(voiceParameter(v, k), 0.8f);
-        engine.setParameter(voiceParameter(v, kVoiceThreshold), 1.0f);
-        engine.setParameter(mixerParameter(v, kMixerFxSend), 1.0f);
-        engine.setParameter(mixerParameter(v, kMixerMute), 0.0f);
-    }
-    engine.setParameter(kClockMode, 0.0f);
-    engine.setParameter(kDelayFeedback, feedback);
-    engine.setParameter(kFxMute, 0.0f);
+    setWorstCaseScene([&engine](int32_t index, float value) { engine.setParameter(index, value); }, feedback);
 }
 
 void strike(EngineHarness& engine)
