@@ -14,10 +14,8 @@ for f in "$linux/Ostin.so" "$linux/ostin-scenes" "$linux/ostin-scenes-compare" \
          "$windows/Ostin.dll" "$windows/ostin-scenes.exe"; do
   [ -f "$f" ] || { echo "compare-builds: $f not found" >&2; exit 1; }
 done
-if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
-  echo "compare-builds: SKIPPED: wine is not installed (tools/setup.sh installs it)"
-  exit 0
-fi
+source "$(dirname "$0")/wine-common.sh"
+if wine_missing compare-builds; then exit 0; fi
 
 # The scene files (about 600 MB each), the prefix and the assignments folder live here only.
 work=$(mktemp -d "$(cd "$linux" && pwd)/compare-builds.XXXXXX")
@@ -33,11 +31,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 started=$SECONDS
 "$linux/ostin-scenes" "$linux/Ostin.so" "$work/linux.scenes"
 linuxDone=$SECONDS
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || {
-  echo "compare-builds: wineboot failed to create $WINEPREFIX" >&2
-  exit 1
-}
-wineserver -w
+wine_boot compare-builds || exit 1
 status=0
 timeout 300 wine "$windows/ostin-scenes.exe" "$(winepath -w "$windows/Ostin.dll")" \
   "$(winepath -w "$work/windows.scenes")" || status=$?

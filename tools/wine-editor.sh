@@ -11,12 +11,8 @@ dll=$build/Ostin.dll
 for f in "$build/GuiBackendWine.exe" "$build/OstinEditorWine.exe" "$dll" ${reference:+"$reference"}; do
   [ -f "$f" ] || { echo "wine-editor: $f not found" >&2; exit 1; }
 done
-for tool in wine wineserver Xvfb; do
-  if ! command -v $tool >/dev/null; then
-    echo "wine-editor: SKIPPED: $tool is not installed (tools/setup.sh installs it)"
-    exit 0
-  fi
-done
+source "$(dirname "$0")/wine-common.sh"
+if wine_missing wine-editor Xvfb; then exit 0; fi
 
 build=$(cd "$build" && pwd)
 shots=$build/wine-editor
@@ -45,11 +41,7 @@ done
 export DISPLAY=:$(head -n 1 "$displayfile")
 
 started=$SECONDS
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || {
-  echo "wine-editor: wineboot failed to create $WINEPREFIX" >&2
-  exit 1
-}
-wineserver -w
+wine_boot wine-editor || exit 1
 prepared=$SECONDS
 
 # Runs one program; its closing line must report no failure.

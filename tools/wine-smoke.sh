@@ -8,10 +8,8 @@ dll=$build/Ostin.dll
 for f in "$exe" "$dll"; do
   [ -f "$f" ] || { echo "wine-smoke: $f not found" >&2; exit 1; }
 done
-if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
-  echo "wine-smoke: SKIPPED: wine is not installed (tools/setup.sh installs it)"
-  exit 0
-fi
+source "$(dirname "$0")/wine-common.sh"
+if wine_missing wine-smoke; then exit 0; fi
 
 # A prefix of its own under the build folder: nothing of an earlier run or of the user's.
 WINEPREFIX=$(mktemp -d "$(cd "$build" && pwd)/wine-prefix.XXXXXX")
@@ -24,12 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 started=$SECONDS
-# No .NET or HTML engine: the smoke test needs neither, and their installers only cost time.
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || {
-  echo "wine-smoke: wineboot failed to create $WINEPREFIX" >&2
-  exit 1
-}
-wineserver -w
+wine_boot wine-smoke || exit 1
 prepared=$SECONDS
 
 status=0
