@@ -201,12 +201,8 @@ protected:
 
     std::vector<uint8_t> programChunk()
     {
-        void* data = nullptr;
-        const intptr_t size = host.dispatch(effGetChunk, 1, 0, &data);
-        if (size != kProgramBytes || data == nullptr)
-            return {};
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        return std::vector<uint8_t>(bytes, bytes + size);
+        std::vector<uint8_t> bytes = host.chunk(true);
+        return bytes.size() == size_t(kProgramBytes) ? bytes : std::vector<uint8_t>();
     }
 
     // How long voice 0 rings after one key (MIDI note 60), in samples until its own output

@@ -33,16 +33,6 @@ std::string number(double value)
 
 std::string parameterLabel(int32_t index) { return "parameter " + std::to_string(index); }
 
-std::vector<uint8_t> chunk(TestHost& host, bool program)
-{
-    void* data = nullptr;
-    const intptr_t size = host.dispatch(effGetChunk, program ? 1 : 0, 0, &data);
-    if (data == nullptr || size <= 0)
-        return {};
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return std::vector<uint8_t>(bytes, bytes + size);
-}
-
 intptr_t restore(TestHost& host, std::vector<uint8_t> bytes, bool program)
 {
     return host.dispatch(effSetChunk, program ? 1 : 0, static_cast<intptr_t>(bytes.size()), bytes.data());
@@ -223,8 +213,8 @@ void checkChunks(TestHost& host, CheckTally& t)
 {
     t.group("chunks");
     host.dispatch(effSetProgram, 0, 6);
-    const std::vector<uint8_t> program = chunk(host, true);
-    const std::vector<uint8_t> bank = chunk(host, false);
+    const std::vector<uint8_t> program = host.chunk(true);
+    const std::vector<uint8_t> bank = host.chunk(false);
     t.expect(program.size() == static_cast<std::size_t>(kProgramBytes), "program chunk size",
              std::to_string(program.size()));
     t.expect(bank.size() == static_cast<std::size_t>(kBankBytes), "bank chunk size", std::to_string(bank.size()));
@@ -235,12 +225,12 @@ void checkChunks(TestHost& host, CheckTally& t)
     const std::string name = host.programName();
     host.setParameter(ostin::kMasterLevel, level < 0.5f ? 0.9f : 0.1f);
     host.dispatch(effSetProgramName, 0, 0, const_cast<char*>("scratch"));
-    t.expect(chunk(host, true) != program, "an edit changes the program chunk");
+    t.expect(host.chunk(true) != program, "an edit changes the program chunk");
     t.expect(restore(host, program, true) == 1, "program chunk accepted");
     t.expect(host.getParameter(ostin::kMasterLevel) == level && host.programName() == name,
              "program chunk restores value and name", number(host.getParameter(ostin::kMasterLevel)) + " \"" +
                                                           host.programName() + '"');
-    t.expect(chunk(host, true) == program, "program chunk round trip is byte for byte");
+    t.expect(host.chunk(true) == program, "program chunk round trip is byte for byte");
 
     for (int32_t p : {0, 17, 42}) {
         host.dispatch(effSetProgram, 0, p);
@@ -248,7 +238,7 @@ void checkChunks(TestHost& host, CheckTally& t)
     }
     host.dispatch(effSetProgram, 0, 17);
     t.expect(restore(host, bank, false) == 1, "bank chunk accepted");
-    t.expect(chunk(host, false) == bank, "bank chunk round trip is byte for byte");
+    t.expect(host.chunk(false) == bank, "bank chunk round trip is byte for byte");
 
     struct Wrong {
         bool program;
@@ -258,7 +248,7 @@ void checkChunks(TestHost& host, CheckTally& t)
     for (const Wrong& w : {Wrong{true, kProgramBytes - 1}, Wrong{true, kBankBytes}, Wrong{false, kBankBytes + 1},
                            Wrong{false, kProgramBytes}, Wrong{false, -1}}) {
         t.expect(host.dispatch(effSetChunk, w.program ? 1 : 0, w.size, blank.data()) == 0 &&
-                     chunk(host, false) == bank,
+                     host.chunk(false) == bank,
                  std::string(w.program ? "program" : "bank") + " chunk of " + std::to_string(w.size) +
                      " bytes refused");
     }

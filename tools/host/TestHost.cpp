@@ -186,6 +186,16 @@ std::string TestHost::parameterDisplay(int32_t index)
     return queryText(effGetParamDisplay, index, kVstParamTextBytes).text;
 }
 
+std::vector<uint8_t> TestHost::chunk(bool program)
+{
+    void* data = nullptr;
+    const intptr_t size = dispatch(effGetChunk, program ? 1 : 0, 0, &data);
+    if (data == nullptr || size <= 0)
+        return {};
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+}
+
 std::string TestHost::programName() { return queryText(effGetProgramName, 0, kVstMaxProgNameLen).text; }
 
 std::string TestHost::programNameIndexed(int32_t index)

@@ -60,6 +60,8 @@ public:
     std::string parameterName(int32_t index);
     std::string parameterLabel(int32_t index);
     std::string parameterDisplay(int32_t index);
+    // The program chunk (true) or the bank chunk (false), copied; empty when the plug-in gives none.
+    std::vector<uint8_t> chunk(bool program);
     std::string programName();
     std::string programNameIndexed(int32_t index);
     std::string effectName();

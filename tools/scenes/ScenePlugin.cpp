@@ -18,16 +18,6 @@ bool ScenePlugin::open(TestHost& host, double sampleRate, int32_t blockSize)
     return true;
 }
 
-std::vector<uint8_t> ScenePlugin::chunk(TestHost& host, bool program)
-{
-    void* data = nullptr;
-    const intptr_t size = host.dispatch(effGetChunk, program ? 1 : 0, 0, &data);
-    if (data == nullptr || size <= 0)
-        return {};
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return std::vector<uint8_t>(bytes, bytes + size);
-}
-
 std::string ScenePlugin::bits(float value)
 {
     uint32_t word = 0;

@@ -15,8 +15,6 @@ public:
     bool open(TestHost& host, double sampleRate = 44100.0, int32_t blockSize = 512);
     const std::string& error() const { return error_; }
 
-    // The program chunk (true) or the bank chunk (false); empty when the plug-in gives none.
-    static std::vector<uint8_t> chunk(TestHost& host, bool program);
     // A float by its bits, "3f800000": the same text on every C library.
     static std::string bits(float value);
 

@@ -105,10 +105,10 @@ void StateScenes::programs(TestHost& host)
         out_.text(prefix + "/name", wholeText(host, effGetProgramName, 0) + "\n" +
                                         std::to_string(static_cast<long long>(host.dispatch(effGetProgram))));
         parameterTexts(host, prefix);
-        const std::vector<uint8_t> chunk = ScenePlugin::chunk(host, true);
+        const std::vector<uint8_t> chunk = host.chunk(true);
         out_.bytes(prefix + "/program chunk", chunk.data(), chunk.size());
     }
-    const std::vector<uint8_t> bank = ScenePlugin::chunk(host, false);
+    const std::vector<uint8_t> bank = host.chunk(false);
     out_.bytes("bank chunk", bank.data(), bank.size());
 }
 
@@ -135,14 +135,14 @@ void StateScenes::sweep(TestHost& host)
         }
         out_.text("sweep/" + numbered("parameter", i, 3), text);
     }
-    const std::vector<uint8_t> chunk = ScenePlugin::chunk(host, true);
+    const std::vector<uint8_t> chunk = host.chunk(true);
     out_.bytes("sweep/program chunk", chunk.data(), chunk.size());
 }
 
 // The swept instance's bank restored into a fresh instance, which must show it.
 bool StateScenes::restore(TestHost& from)
 {
-    std::vector<uint8_t> bank = ScenePlugin::chunk(from, false);
+    std::vector<uint8_t> bank = from.chunk(false);
     from.close();
     TestHost host;
     if (!plugin_.open(host))
@@ -151,7 +151,7 @@ bool StateScenes::restore(TestHost& from)
     out_.text("restored/answer", std::to_string(static_cast<long long>(taken)));
     host.dispatch(effSetProgram, 0, 0);
     parameterTexts(host, "restored");
-    const std::vector<uint8_t> chunk = ScenePlugin::chunk(host, false);
+    const std::vector<uint8_t> chunk = host.chunk(false);
     out_.bytes("restored/bank chunk", chunk.data(), chunk.size());
     return true;
 }

@@ -46,15 +46,7 @@ protected:
     void selectProgram(int program) { host.dispatch(effSetProgram, 0, program); }
 
     // The chunk bytes as the host would store them.
-    std::vector<uint8_t> chunk(bool preset)
-    {
-        void* data = nullptr;
-        const intptr_t size = host.dispatch(effGetChunk, preset ? 1 : 0, 0, &data);
-        if (data == nullptr || size <= 0)
-            return {};
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        return std::vector<uint8_t>(bytes, bytes + size);
-    }
+    std::vector<uint8_t> chunk(bool preset) { return host.chunk(preset); }
 
     intptr_t restore(std::vector<uint8_t> bytes, bool preset, intptr_t size = -1)
     {
