@@ -177,7 +177,7 @@ private:
         return bus;
     }
     // As finishLaneSample, from the AM and FM sums in lanes 0 and 1 alone (the eight-lane loop
-    // sums the mix and the FX sends after its samples).
+    // sums the mix and the FX sends eight samples at a time).
     __attribute__((always_inline)) ModulationBuses::Values finishBusSample(bmsp_f4 sums, ModulationBuses::Values bus)
     {
         const float am = _mm_cvtss_f32(sums.v);

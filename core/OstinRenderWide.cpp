@@ -37,13 +37,10 @@ __attribute__((always_inline)) inline void transpose8(bmsp_f8* r)
 // operations as the four-lane rows (g = level-and-pan times p, its FX send times g). Voices not
 // sounding give +0, which adds exactly nothing.
 // Each sample's carrier waits on the buses of the sample before, which leaves the processor idle
-// for most of its time; with the sixteen vector registers of the 64-bit build the modulator's
-// step and the last eight samples' mix run beside it there. With the 32-bit build's eight they
-// spill more than they save (the DLL's worst case about 7 % slower): there the modulators run
-// ahead through the sub-block and each voice's (AM, FM, left, right) row is added per sample.
+// for most of that time: the modulator's step and the last eight samples' mix run beside it, in
+// the same loop (the worst case 2.5 % faster on the 64-bit build, 6.7 % on the 32-bit one).
 void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
 {
-    constexpr bool kBesideTheCarrier = sizeof(void*) == 8;
     constexpr int32_t kEight = 2 * kLanes;  // samples mixed at a time
     // The voices' amplitude and pitch runs into the lanes, eight voices and four samples at a
     // time: voices v and v + 4 share a row, whose halves the in-lane transpose turns alike.
@@ -60,13 +57,6 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
     intoLanes([](const VoiceRun& run) { return run.amplitude; }, ahead.amplitude);
     intoLanes([](const VoiceRun& run) { return run.pitchHz; }, ahead.pitchHz);
     ostin_voice_lanes_wide lanes(voiceLanes[0], voiceLanes[1]);
-    unsigned sounding[kSubBlock];
-    bmsp_f8 modulator[kSubBlock];
-    for (int32_t k = 0; k < count; ++k) {
-        sounding[k] = ahead.sounding[0][k] | ahead.sounding[1][k] << kLanes;
-        if constexpr (!kBesideTheCarrier)
-            modulator[k] = lanes.modulator(sounding[k]);
-    }
     struct {
         bmsp_f8 fmReceive, amReceive, amSend, fmSend, left, right;
     } mix;
@@ -74,33 +64,31 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
     const LaneMix& b = laneMix[1];
     mix = {bmsp_join(a.fmReceive, b.fmReceive), bmsp_join(a.amReceive, b.amReceive), bmsp_join(a.amSend, b.amSend),
            bmsp_join(a.fmSend, b.fmSend),       bmsp_join(a.left, b.left),           bmsp_join(a.right, b.right)};
-    // The mix settings by voice, as the lanes hold them, and the voices' own outputs: those of
-    // the groups that render, as lanesIntoOutputs.
+    // The mix settings by voice, as the lanes hold them.
     float left[2 * kLanes], right[2 * kLanes], send[kVoices];
+    bmsp_store8(left, mix.left);
+    bmsp_store8(right, mix.right);
+    for (int v = 0; v < kVoices; ++v)
+        send[v] = _mm_cvtss_f32(_mm_movehl_ps(fxSendRow[v].v, fxSendRow[v].v));
+    // The voices' own outputs: those of the groups that render, as lanesIntoOutputs.
+    static_assert(kVoices == 2 * kLanes - 1, "the second group has three voices");
+    const unsigned groups = groupsSounding();
     float* out[kVoices] = {};
-    if constexpr (kBesideTheCarrier) {
-        bmsp_store8(left, mix.left);
-        bmsp_store8(right, mix.right);
-        for (int v = 0; v < kVoices; ++v)
-            send[v] = _mm_cvtss_f32(_mm_movehl_ps(fxSendRow[v].v, fxSendRow[v].v));
-        static_assert(kVoices == 2 * kLanes - 1, "the second group has three voices");
-        const unsigned groups = groupsSounding();
-        for (int v = 0; v < kVoices; ++v) {
-            const int g = v / kLanes;
-            if ((groups >> g & 1u) == 0)
-                continue;
-            out[v] = outputs[2 * v + 2];
-            if (outputsWritten[g] < start)
-                zeroVoiceOutput(out[v], outputsWritten[g], start);
-            out[v] += start;
-        }
-        for (int g = 0; g < kLaneGroups; ++g)
-            if ((groups >> g & 1u) != 0)
-                outputsWritten[g] = start + count;
+    for (int v = 0; v < kVoices; ++v) {
+        const int g = v / kLanes;
+        if ((groups >> g & 1u) == 0)
+            continue;
+        out[v] = outputs[2 * v + 2];
+        if (outputsWritten[g] < start)
+            zeroVoiceOutput(out[v], outputsWritten[g], start);
+        out[v] += start;
     }
+    for (int g = 0; g < kLaneGroups; ++g)
+        if ((groups >> g & 1u) != 0)
+            outputsWritten[g] = start + count;
     const auto mixEight = [&](int32_t k) {
-        bmsp_f8 voice[2 * kLanes];
-        for (int j = 0; j < 2 * kLanes; ++j)
+        bmsp_f8 voice[kEight];
+        for (int j = 0; j < kEight; ++j)
             voice[j] = bmsp_load8(laneOutputs + laneAt(k + j, 0));
         transpose8(voice);
         const bmsp_f8 zero = bmsp_splat_like(voice[0], 0.0f);
@@ -120,47 +108,32 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
         bmsp_store8(sendLeft + k, fxL);
         bmsp_store8(sendRight + k, fxR);
     };
+
     ModulationBuses::Values bus = modulation.values();
     for (int32_t k = 0; k < count; ++k) {
+        const unsigned sounding = ahead.sounding[0][k] | ahead.sounding[1][k] << kLanes;
         const bmsp_f8 fmIn = bmsp_splat_like(mix.fmReceive, bus.fm);
         const bmsp_f8 amIn = bmsp_splat_like(mix.amReceive, bus.am);
         const int at = laneAt(k, 0);
-        const bmsp_f8 m = kBesideTheCarrier ? lanes.modulator(sounding[k]) : modulator[k];
-        const bmsp_f8 p = lanes.carrier(sounding[k], bmsp_load8(ahead.amplitude + at), bmsp_load8(ahead.pitchHz + at),
-                                        bmsp_load8(ahead.level + at), m, mix.fmReceive * fmIn, mix.amReceive * amIn);
+        const bmsp_f8 p = lanes.carrier(sounding, bmsp_load8(ahead.amplitude + at), bmsp_load8(ahead.pitchHz + at),
+                                        bmsp_load8(ahead.level + at), lanes.modulator(sounding), mix.fmReceive * fmIn,
+                                        mix.amReceive * amIn);
         bmsp_store8(laneOutputs + at, p);
-        if constexpr (kBesideTheCarrier) {
-            // (AM, FM) pairs: voices 0, 1, 4, 5 in `low`, 2, 3, 6 (and the empty lane) in `high`.
-            const bmsp_f8 am = mix.amSend * p, fm = mix.fmSend * p;
-            const bmsp_f8 low{_mm256_unpacklo_ps(am.v, fm.v)}, high{_mm256_unpackhi_ps(am.v, fm.v)};
-            bmsp_f4 sums = bmsp_splat(0.0f);
-            sums = addPairs(sums, bmsp_low(low));
-            sums = addPairs(sums, bmsp_low(high));
-            sums = addPairs(sums, bmsp_high(low));
-            sums = sums + bmsp_high(high);
-            bus = finishBusSample(sums, bus);
-            if (k % kEight == kEight - 1)
-                mixEight(k + 1 - kEight);
-        } else {
-            // In-lane transposes turn (AM, FM, left, right) of eight voices into each voice's
-            // row, voice v in the low half of rows[v] and voice v + 4 in the high half.
-            bmsp_f8 rows[kLanes] = {mix.amSend * p, mix.fmSend * p, mix.left * p, mix.right * p};
-            bmsp_transpose_halves(rows[0], rows[1], rows[2], rows[3]);
-            bmsp_f4 sums = bmsp_splat(0.0f), fxSums = bmsp_splat(0.0f);
-            for (int v = 0; v < kVoices; ++v) {
-                const bmsp_f4 row = v < kLanes ? bmsp_low(rows[v]) : bmsp_high(rows[v - kLanes]);
-                sums = sums + row;
-                fxSums = fxSums + row * fxSendRow[v];
-            }
-            bus = finishLaneSample(k, sums, fxSums, bus);
-        }
+        // (AM, FM) pairs: voices 0, 1, 4, 5 in `low`, 2, 3, 6 (and the empty lane) in `high`.
+        const bmsp_f8 am = mix.amSend * p, fm = mix.fmSend * p;
+        const bmsp_f8 low{_mm256_unpacklo_ps(am.v, fm.v)}, high{_mm256_unpackhi_ps(am.v, fm.v)};
+        bmsp_f4 sums = bmsp_splat(0.0f);
+        sums = addPairs(sums, bmsp_low(low));
+        sums = addPairs(sums, bmsp_low(high));
+        sums = addPairs(sums, bmsp_high(low));
+        sums = sums + bmsp_high(high);
+        bus = finishBusSample(sums, bus);
+        if (k % kEight == kEight - 1)
+            mixEight(k + 1 - kEight);
     }
     modulation.publish(bus);
     lanes.split(voiceLanes[0], voiceLanes[1]);
-    if constexpr (!kBesideTheCarrier) {
-        lanesIntoOutputs(outputs, start, count);
-        return;
-    }
+
     for (int32_t k = count / kEight * kEight; k < count; ++k) {
         float mixL = 0.0f, mixR = 0.0f, fxL = 0.0f, fxR = 0.0f;
         for (int v = 0; v < kVoices; ++v) {
