@@ -87,7 +87,8 @@ public:
 
     // Any thread: the network's connections, kept in the current program too.
     // The voices render in eight lanes where the processor has AVX2, else in two groups of
-    // four; the output is the same to the bit. Tests and benchmarks may ask for the four.
+    // four, and the FX takes its AVX2 run; the output is the same to the bit. Tests and
+    // benchmarks may ask for the narrow forms.
     void useWideLanes(bool wide);
     bool usesWideLanes() const { return wideLanes; }
 

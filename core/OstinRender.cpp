@@ -57,6 +57,7 @@ void Ostin::useWideLanes(bool wide)
     (void)wide;
     wideLanes = false;
 #endif
+    fx.useWideRuns(wideLanes);
 }
 
 // The manager's values derive through several virtual calls each: at short blocks that came to

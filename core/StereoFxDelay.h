@@ -72,6 +72,10 @@ public:
 
     static float clampDelayMs(float ms);
 
+    // Whole sub-blocks through the run compiled for AVX2: only where the processor has it.
+    // The same bits either way.
+    void useWideRuns(bool wide) { wideRuns = wide; }
+
 private:
     // Returns the last sample at which a line was given or gave a value above the silence
     // floor in size, or -1.
@@ -105,4 +109,5 @@ private:
     float appliedLeftMs = -1.0f;
     float appliedRightMs = -1.0f;
     bool coefficientsCurrent = false;
+    bool wideRuns = false;
 };

@@ -1,4 +1,5 @@
-// The eight-lane render loop (processors with AVX2) gives the four-lane loop's output bit for bit.
+// The eight-lane render loop and the FX's AVX2 run (processors with AVX2) give the output of the
+// four-lane loop and the SSE2 run bit for bit.
 #include "tests/core/EngineHarness.h"
 
 #include <gtest/gtest.h>
