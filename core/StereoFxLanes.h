@@ -1,7 +1,8 @@
-// The FX delay's runs in SSE lanes, both sides together. Two files compile them: StereoFxDelay.cpp
-// for SSE2, and StereoFxDelayWide.cpp, for processors with AVX2, its whole sub-block's run alone:
-// the same operations in VEX form, which the 32-bit build's eight vector registers need (its
-// two-operand SSE2 form spends a third of the band steps on register copies and spills).
+// The FX delay's runs in SSE lanes, both sides together. StereoFxDelay.cpp compiles them for
+// SSE2; StereoFxDelayWide.cpp compiles the whole sub-block's run again for processors with AVX2.
+// The operations are the same, in VEX form: the 32-bit build's two-operand SSE2 form, with its
+// eight vector registers, spends about a third of the band steps' instructions on copies and
+// spills.
 #pragma once
 
 #include <emmintrin.h>
@@ -118,13 +119,13 @@ void upperColumnsOf(const __m128* rows, __m128& left, __m128& right)
     right = _mm_shuffle_ps(r01, r23, _MM_SHUFFLE(3, 1, 3, 1));
 }
 
-// As runInOrder (StereoFxDelay.cpp), for a straight run (the newer read the sample after the older) of 2 .. kLongestRun
-// samples that reads nothing it writes itself: the reads, the shaper and the writes go four
-// samples at a time along each side. The sections step sample by sample, the high-pass pair in
-// lanes 0 and 1 and the low-pass pair, two samples behind, in lanes 2 and 3, so that each step
-// of the four lanes does both and waits only on each section's own last output, not on the
-// high-pass output it takes. A fixedLength above 0 is the run's length, known when compiled (the
-// common whole sub-block: its steps need no checks of how far the run goes).
+// As runInOrder (StereoFxDelay.cpp), for a straight run (the newer read the sample after the
+// older) of 2 .. kLongestRun samples that reads nothing it writes itself: the reads, the shaper
+// and the writes go four samples at a time along each side. The sections step sample by sample,
+// the high-pass pair in lanes 0 and 1 and the low-pass pair, two samples behind, in lanes 2 and
+// 3, so that each step of the four lanes does both and waits only on each section's own last
+// output, not on the high-pass output it takes. A fixedLength above 0 is the run's length, known
+// when compiled (the common whole sub-block: its steps need no checks of how far the run goes).
 template <int fixedLength>
 int runAhead(FxState& fx, const Side& left, const Side& right, int length)
 {
