@@ -14,8 +14,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build-win -j "$jobs"
 tools/check-dll.sh build-win/Ostin.dll
-tools/check-wide-lanes.sh i686-w64-mingw32-nm build-win/core/CMakeFiles/ostin_core.dir/OstinRenderWide.cpp.obj \
-  build-win/dsp/CMakeFiles/ostin_dsp.dir/ostin_voice_wide.cpp.obj
+# The check picks the AVX2-compiled objects out of all of the engine's.
+tools/check-wide-lanes.sh i686-w64-mingw32-nm build-win/core/CMakeFiles/ostin_core.dir/*.obj \
+  build-win/dsp/CMakeFiles/ostin_dsp.dir/*.obj
 tools/wine-smoke.sh build-win
 # The same scenes through Ostin.so and, under wine, Ostin.dll: texts, chunks, MIDI and audio alike.
 tools/compare-builds.sh build build-win
