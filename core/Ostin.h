@@ -354,6 +354,7 @@ private:
     float sendLeft[kSubBlock] = {};
     float sendRight[kSubBlock] = {};
     bool sumsZero = false;  // all four hold only zeros
+    bool fxRendered = false;  // the eight-lane loop made the sub-block's FX run beside its voices
     bool quietSubBlock = false;
     float masterNow = 0.0f;
     float fxNow = 0.0f;

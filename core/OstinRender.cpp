@@ -500,7 +500,10 @@ void Ostin::mixOutputs(float** outputs, int32_t start, int32_t count)
 {
     float* left = outputs[0] + start;
     float* right = outputs[1] + start;
-    fx.process(sendLeft, sendRight, left, right, count);
+    // The eight-lane loop may have made the FX run already, beside its voices.
+    if (!fxRendered)
+        fx.process(sendLeft, sendRight, left, right, count);
+    fxRendered = false;
     // Four samples at a time: the same operations in each lane.
     const bmsp_f4 fx4 = bmsp_splat(fxNow), master4 = bmsp_splat(masterNow);
     int32_t k = 0;

@@ -4,6 +4,7 @@
 // line here could be the copy the linker picks for the whole plug-in (`nm` on the object file
 // should list Ostin::renderLanesWide and nothing else that is global).
 #include "core/Ostin.h"
+#include "core/StereoFxLanes.h"
 #include "dsp/ostin_voice_lanes_wide.h"
 
 namespace {
@@ -37,8 +38,9 @@ __attribute__((always_inline)) inline void transpose8(bmsp_f8* r)
 // operations as the four-lane rows (g = level-and-pan times p, its FX send times g). Voices not
 // sounding give +0, which adds exactly nothing.
 // Each sample's carrier waits on the buses of the sample before, which leaves the processor idle
-// for most of that time: the modulator's step and the last eight samples' mix run beside it, in
-// the same loop (the worst case 2.5 % faster on the 64-bit build, 6.7 % on the 32-bit one).
+// for much of that time: the modulator's step, the last eight samples' mix and half of the
+// sub-block's FX run go beside it, in the same loop (the worst case 5-7 % faster on the 64-bit
+// build, 10 % on the 32-bit one, than with each in a loop of its own).
 void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
 {
     constexpr int32_t kEight = 2 * kLanes;  // samples mixed at a time
@@ -109,6 +111,15 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
         bmsp_store8(sendRight + k, fxR);
     };
 
+    // A whole sub-block's FX run goes beside the carriers too: the reads of samples 0 .. 7 once
+    // their sends are mixed, then their band steps a sample at a time; the rest after the loop.
+    // (Mixing four samples at a time to start it sooner gained nothing.)
+    stereo_fx::SubBlockRun fxRun;
+    const bool fxBeside =
+        fx.beginSubBlockRun(fxRun, sendLeft, sendRight, outputs[0] + start, outputs[1] + start) && count == kLongestRun;
+    ReadAhead<kLongestRun> fxAhead(fxRun.state, fxRun.left, fxRun.right, kLongestRun);
+    static_assert(kLongestRun == 2 * kEight, "the FX run's first half is mixed at sample 7");
+
     ModulationBuses::Values bus = modulation.values();
     for (int32_t k = 0; k < count; ++k) {
         const unsigned sounding = ahead.sounding[0][k] | ahead.sounding[1][k] << kLanes;
@@ -130,6 +141,25 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
         bus = finishBusSample(sums, bus);
         if (k % kEight == kEight - 1)
             mixEight(k + 1 - kEight);
+        if (fxBeside) {
+            if (k == kEight - 1) {
+                fxAhead.read(0, 4);
+                fxAhead.read(4, 4);
+            } else if (k == kEight) {
+                fxAhead.firstSteps();
+            } else if (k > kEight && k < 2 * kEight - 1) {
+                fxAhead.step(k - kEight + 1);
+            }
+        }
+    }
+    if (fxBeside) {
+        fxAhead.read(8, 4);
+        fxAhead.read(12, 4);
+        for (int j = kEight; j < kLongestRun; ++j)
+            fxAhead.step(j);
+        fxAhead.lastSteps();
+        fx.endSubBlockRun(fxRun, fxAhead.finish());
+        fxRendered = true;
     }
     modulation.publish(bus);
     lanes.split(voiceLanes[0], voiceLanes[1]);

@@ -174,6 +174,33 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
     return lastSignal;
 }
 
+bool StereoFxDelay::beginSubBlockRun(stereo_fx::SubBlockRun& run, const float* sendLeft, const float* sendRight,
+                                     float* returnLeft, float* returnRight)
+{
+    // Filled either way, so that a caller may set up the run's parts before it knows.
+    const bmsp_delay_interp::Cursor left = delayLeft.cursor();
+    const bmsp_delay_interp::Cursor right = delayRight.cursor();
+    run.delayed[0] = delayOutLeft;
+    run.delayed[1] = delayOutRight;
+    run.state = {&bands, delayFeedback, run.delayed, silenceFloor};
+    run.left = sideAt(left, delayLeft.getWeight(), sendLeft, returnLeft, 0, left.newerAt(0));
+    run.right = sideAt(right, delayRight.getWeight(), sendRight, returnRight, 0, right.newerAt(0));
+    return !silent && std::min(left.straight(), right.straight()) >= kLongestRun && kLongestRun < left.lag() &&
+           kLongestRun < right.lag();
+}
+
+void StereoFxDelay::endSubBlockRun(const stereo_fx::SubBlockRun& run, int lastSignal)
+{
+    for (bmsp_delay_interp* line : {&delayLeft, &delayRight}) {
+        bmsp_delay_interp::Cursor at = line->cursor();
+        at.advance(kLongestRun);
+        line->moveTo(at);
+    }
+    delayOutLeft = run.delayed[0];
+    delayOutRight = run.delayed[1];
+    trackSilence(lastSignal, kLongestRun);
+}
+
 void StereoFxDelay::trackSilence(int lastSignal, int samples)
 {
     zeroRun = lastSignal >= 0 ? samples - 1 - lastSignal : std::min(zeroRun, INT_MAX - samples) + samples;

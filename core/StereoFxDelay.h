@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Relaxed.h"
+#include "core/StereoFxRun.h"
 #include "dsp/BandSection.h"
 #include "dsp/LinearRamp.h"
 #include "dsp/bmsp_delay_interp.h"
@@ -34,6 +35,14 @@ public:
     // One sub-block: the FX sends in, the FX return (what the delay lines give) out. Each side
     // feeds back only into itself; both run together, one per SSE2 lane.
     void process(const float* sendLeft, const float* sendRight, float* returnLeft, float* returnRight, int samples);
+    // process() of a whole sub-block, its run made by the caller beside work of its own (the
+    // eight-lane render loop): begin, then the run's parts (ReadAhead, core/StereoFxLanes.h)
+    // on `run`, then end with what its finish() returned. begin declines (false) unless
+    // process() would read the sub-block ahead in one run; a silent FX, whose shortcut needs
+    // every send first, always declines. The sends are read by the run's parts, not by begin.
+    bool beginSubBlockRun(stereo_fx::SubBlockRun& run, const float* sendLeft, const float* sendRight,
+                          float* returnLeft, float* returnRight);
+    void endSubBlockRun(const stereo_fx::SubBlockRun& run, int lastSignal);
     // One sample.
     void process(float sendLeft, float sendRight)
     {

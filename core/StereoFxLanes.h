@@ -7,38 +7,10 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+
+#include "core/StereoFxRun.h"
 #include "dsp/BandSection.h"
-
-namespace stereo_fx {
-
-constexpr int kLongestRun = 16;  // samples a run read ahead works on at once
-
-// One side's share of a run: what it sends, where its return goes, where its line is written
-// and read (the newer read one sample after the older), and the read's weights.
-struct Side {
-    const float* send;
-    float* out;
-    float* write;
-    const float* older;
-    const float* newer;
-    float weight;
-    float rest;
-};
-
-// What a run works on: the band sections, the feedback gain, what the lines gave last and the
-// size at which a value counts as signal.
-struct FxState {
-    BandSectionLanes::Saved* bands;
-    float feedback;
-    float* delayed;
-    float floor;
-};
-
-// runAhead<kLongestRun> compiled for AVX2 (StereoFxDelayWide.cpp); call only where the
-// processor has it.
-int runSubBlockWide(FxState& fx, const Side& left, const Side& right);
-
-}  // namespace stereo_fx
 
 // Each file that includes this has its own copy of what follows, compiled for its own
 // instruction set: none of it may be shared between them.
@@ -126,18 +98,39 @@ void upperColumnsOf(const __m128* rows, __m128& left, __m128& right)
 // 3, so that each step of the four lanes does both and waits only on each section's own last
 // output, not on the high-pass output it takes. A fixedLength above 0 is the run's length, known
 // when compiled (the common whole sub-block: its steps need no checks of how far the run goes).
+// A caller may make the run in its parts, in order, beside work of its own: each group's read
+// once its sends are there, each band step once its sample is read, then finish().
 template <int fixedLength>
-int runAhead(FxState& fx, const Side& left, const Side& right, int length)
-{
-    const int samples = fixedLength > 0 ? fixedLength : length;
-    const __m128 weightLeft = _mm_set1_ps(left.weight), restLeft = _mm_set1_ps(left.rest);
-    const __m128 weightRight = _mm_set1_ps(right.weight), restRight = _mm_set1_ps(right.rest);
-    const __m128 gain = _mm_set1_ps(fx.feedback);
-    __m128 beforeLeft = _mm_set1_ps(fx.delayed[0]);
-    __m128 beforeRight = _mm_set1_ps(fx.delayed[1]);
-    __m128 x[kLongestRun / 2];  // the shaped inputs, (left, right) of samples 2i and 2i + 1 in x[i]
-    __m128 gave[kLongestRun / 4];  // both sides' reads by group, the larger in size
-    const auto readGroup = [&](int g, int count) {
+class ReadAhead {
+public:
+    ReadAhead(FxState& state, const Side& leftSide, const Side& rightSide, int length)
+        : fx(state), left(leftSide), right(rightSide), samples(fixedLength > 0 ? fixedLength : length),
+          weightLeft(_mm_set1_ps(left.weight)), restLeft(_mm_set1_ps(left.rest)),
+          weightRight(_mm_set1_ps(right.weight)), restRight(_mm_set1_ps(right.rest)), gain(_mm_set1_ps(fx.feedback)),
+          beforeLeft(_mm_set1_ps(fx.delayed[0])), beforeRight(_mm_set1_ps(fx.delayed[1]))
+    {
+        bands.load(*fx.bands);
+    }
+
+    // The whole run; returns the last sample at which a line was given or gave a value above
+    // the floor in size, or -1.
+    int run()
+    {
+        int whole = 0;
+        for (; whole + 4 <= samples; whole += 4)
+            read(whole, 4);
+        if (whole < samples)
+            read(whole, samples - whole);
+        firstSteps();
+        for (int j = 2; j < samples; ++j)
+            step(j);
+        lastSteps();
+        return finish();
+    }
+    // Samples g .. g + count - 1 (g a multiple of 4, count at most 4) read from the lines and
+    // shaped with their sends.
+    void read(int g, int count)
+    {
         const __m128 delayedLeft =
             interpolated(loadPart(left.older + g + 1, count), loadPart(left.older + g, count), weightLeft, restLeft);
         const __m128 delayedRight =
@@ -152,51 +145,71 @@ int runAhead(FxState& fx, const Side& left, const Side& right, int length)
         beforeRight = delayedRight;
         x[g / 2] = _mm_unpacklo_ps(xLeft, xRight);
         x[g / 2 + 1] = _mm_unpackhi_ps(xLeft, xRight);
-    };
-    int whole = 0;
-    for (; whole + 4 <= samples; whole += 4)
-        readGroup(whole, 4);
-    if (whole < samples)
-        readGroup(whole, samples - whole);
-    fx.delayed[0] = left.out[samples - 1];
-    fx.delayed[1] = right.out[samples - 1];
-
-    BandSectionLanes bands;
-    bands.load(*fx.bands);
-    // Step j's input: the high-pass pair's sample j, the low-pass pair's sample j - 2, which
-    // is what the high-pass gave two steps before.
-    const auto input = [&](int j) {
-        return (j & 1) == 0 ? _mm_movelh_ps(x[j / 2], bands.y1) : _mm_shuffle_ps(x[j / 2], bands.y1, _MM_SHUFFLE(1, 0, 3, 2));
-    };
-    __m128 y[kLongestRun + 6];  // [j]: lanes 2 and 3 what the lines take at sample j - 2
-    // The low-pass has no samples before the first, the high-pass none after the last.
-    const BandSectionLanes before = bands;
-    y[0] = bands.processFlushed(input(0));
-    y[1] = bands.processFlushed(input(1));
-    bands.joinState<2>(bands, before);
-    for (int j = 2; j < samples; ++j)
-        y[j] = bands.processFlushed(input(j));
-    const BandSectionLanes last = bands;
-    y[samples] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
-    y[samples + 1] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
-    bands.joinState<2>(last, bands);
-    bands.storeState(*fx.bands);
-    const __m128 floor = _mm_set1_ps(fx.floor);
-    unsigned signal = 0;  // bit j: a line was given or gave a value above the floor at sample j
-    // A part group's columns are read whole.
-    if (samples % 4 != 0)
-        for (int j = samples + 2; j < samples + 6; ++j)
-            y[j] = _mm_setzero_ps();
-    for (int g = 0; g < samples; g += 4) {
-        const int count = std::min(4, samples - g);
-        __m128 filteredLeft, filteredRight;
-        upperColumnsOf(y + 2 + g, filteredLeft, filteredRight);
-        storePart(left.write + g, filteredLeft, count);
-        storePart(right.write + g, filteredRight, count);
-        signal |= aboveFloor(_mm_max_ps(largerMagnitude(filteredLeft, filteredRight), gave[g / 4]), floor) << g;
     }
-    signal &= (1u << samples) - 1u;
-    return signal != 0 ? 31 - __builtin_clz(signal) : -1;
+    // The band steps, in order: the first two, 2 .. samples - 1 one by one, the last two. Step j
+    // takes the high-pass pair's sample j and the low-pass pair's sample j - 2, which is what
+    // the high-pass gave two steps before. The low-pass has no samples before the first, the
+    // high-pass none after the last.
+    void firstSteps()
+    {
+        const BandSectionLanes before = bands;
+        y[0] = bands.processFlushed(input(0));
+        y[1] = bands.processFlushed(input(1));
+        bands.joinState<2>(bands, before);
+    }
+    void step(int j) { y[j] = bands.processFlushed(input(j)); }
+    void lastSteps()
+    {
+        const BandSectionLanes last = bands;
+        y[samples] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
+        y[samples + 1] = bands.processFlushed(_mm_movelh_ps(bands.y1, bands.y1));
+        bands.joinState<2>(last, bands);
+    }
+    // The lines' writes after the last step; returns as run().
+    int finish()
+    {
+        fx.delayed[0] = left.out[samples - 1];
+        fx.delayed[1] = right.out[samples - 1];
+        bands.storeState(*fx.bands);
+        const __m128 floor = _mm_set1_ps(fx.floor);
+        unsigned signal = 0;  // bit j: a line was given or gave a value above the floor at sample j
+        // A part group's columns are read whole.
+        if (samples % 4 != 0)
+            for (int j = samples + 2; j < samples + 6; ++j)
+                y[j] = _mm_setzero_ps();
+        for (int g = 0; g < samples; g += 4) {
+            const int count = std::min(4, samples - g);
+            __m128 filteredLeft, filteredRight;
+            upperColumnsOf(y + 2 + g, filteredLeft, filteredRight);
+            storePart(left.write + g, filteredLeft, count);
+            storePart(right.write + g, filteredRight, count);
+            signal |= aboveFloor(_mm_max_ps(largerMagnitude(filteredLeft, filteredRight), gave[g / 4]), floor) << g;
+        }
+        signal &= (1u << samples) - 1u;
+        return signal != 0 ? 31 - __builtin_clz(signal) : -1;
+    }
+
+private:
+    __m128 input(int j) const
+    {
+        return (j & 1) == 0 ? _mm_movelh_ps(x[j / 2], bands.y1) : _mm_shuffle_ps(x[j / 2], bands.y1, _MM_SHUFFLE(1, 0, 3, 2));
+    }
+
+    FxState& fx;
+    const Side left, right;
+    const int samples;
+    const __m128 weightLeft, restLeft, weightRight, restRight, gain;
+    __m128 beforeLeft, beforeRight;  // each line's last read
+    __m128 x[kLongestRun / 2];       // the shaped inputs, (left, right) of samples 2i and 2i + 1 in x[i]
+    __m128 gave[kLongestRun / 4];    // both sides' reads by group, the larger in size
+    BandSectionLanes bands;
+    __m128 y[kLongestRun + 6];  // [j]: lanes 2 and 3 what the lines take at sample j - 2
+};
+
+template <int fixedLength>
+int runAhead(FxState& fx, const Side& left, const Side& right, int length)
+{
+    return ReadAhead<fixedLength>(fx, left, right, length).run();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The FX delay's band clamps, its glides, its shaper, and its lanes against one side at a time.
 #include "core/StereoFxDelay.h"
+#include "core/StereoFxLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,62 @@ TEST(StereoFxDelayTest, LanesGiveTheBitsOfOneSideAtATime)
             done += n;
         }
     }
+}
+
+// The render loop makes a whole sub-block's run in parts beside its voices: what it gives, and
+// the state it leaves, must be process()'s to the bit, through bursts, silence (where begin
+// declines) and the lines' wrap (where it declines too).
+TEST(StereoFxDelayTest, ASubBlockRunMadeInPartsGivesTheBitsOfProcess)
+{
+    StereoFxDelay whole, parts;
+    whole.setFeedback(0.5f);
+    parts.setFeedback(0.5f);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    float send[2][16], out[2][2][16];
+    int made = 0, declined = 0, silentSubBlocks = 0;
+    // A burst, sends so small they are denormal, silence long enough for the tail to end, and a
+    // burst into the emptied loop; the lines wrap several times.
+    const auto level = [](int sample) {
+        return sample < 20000 || (sample >= 300000 && sample < 320000) ? 0.7f : (sample < 30000 ? 1e-39f : 0.0f);
+    };
+    for (int done = 0; done < 4 * StereoFxDelay::kDelayLength; done += 16) {
+        const bool later = done / 16 % 600 >= 300;
+        for (StereoFxDelay* fx : {&whole, &parts})
+            fx->updateSubBlock(later ? 31.0f : 30.0f, later ? 2.0f : 45.0f, later ? 3000.0f : 700.0f, 1.5f);
+        for (auto& side : send)
+            for (float& x : side)
+                x = level(done) * uniform(random);
+        whole.process(send[0], send[1], out[0][0], out[0][1], 16);
+        stereo_fx::SubBlockRun run;
+        if (!parts.beginSubBlockRun(run, send[0], send[1], out[1][0], out[1][1])) {
+            parts.process(send[0], send[1], out[1][0], out[1][1], 16);
+            ++declined;
+        } else {
+            // In the render loop's order.
+            ReadAhead<kLongestRun> ahead(run.state, run.left, run.right, kLongestRun);
+            ahead.read(0, 4);
+            ahead.read(4, 4);
+            ahead.firstSteps();
+            for (int j = 2; j < 8; ++j)
+                ahead.step(j);
+            ahead.read(8, 4);
+            ahead.read(12, 4);
+            for (int j = 8; j < 16; ++j)
+                ahead.step(j);
+            ahead.lastSteps();
+            parts.endSubBlockRun(run, ahead.finish());
+            ++made;
+        }
+        for (int side = 0; side < 2; ++side)
+            for (int j = 0; j < 16; ++j)
+                ASSERT_EQ(bitsOf(out[1][side][j]), bitsOf(out[0][side][j])) << "side " << side << ", sample " << done + j;
+        ASSERT_EQ(parts.isSilent(), whole.isSilent()) << "sample " << done;
+        silentSubBlocks += whole.isSilent() ? 1 : 0;
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_GT(declined, 0);
+    EXPECT_GT(silentSubBlocks, 0);
 }
 
 }  // namespace
