@@ -39,8 +39,8 @@ __attribute__((always_inline)) inline void transpose8(bmsp_f8* r)
 // sounding give +0, which adds exactly nothing.
 // Each sample's carrier waits on the buses of the sample before, which leaves the processor idle
 // for much of that time: the modulator's step, the last eight samples' mix and half of the
-// sub-block's FX run go beside it, in the same loop (the worst case 5-7 % faster on the 64-bit
-// build, 10 % on the 32-bit one, than with each in a loop of its own).
+// sub-block's FX run go beside it, in the same loop (the worst case about 3 % faster on the
+// 64-bit build and 10 % on the 32-bit one than with each in a loop of its own).
 void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
 {
     constexpr int32_t kEight = 2 * kLanes;  // samples mixed at a time
