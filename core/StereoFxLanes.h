@@ -1,8 +1,8 @@
 // The FX delay's runs in SSE lanes, both sides together. StereoFxDelay.cpp compiles them for
-// SSE2; StereoFxDelayWide.cpp compiles the whole sub-block's run again for processors with AVX2.
-// The operations are the same, in VEX form: the 32-bit build's two-operand SSE2 form, with its
-// eight vector registers, spends about a third of the band steps' instructions on copies and
-// spills.
+// SSE2; for processors with AVX2, StereoFxDelayWide.cpp compiles the whole sub-block's run again
+// and OstinRenderWide.cpp the same run in parts, made beside the voices. The operations are the
+// same, in VEX form there: the 32-bit build's two-operand SSE2 form, with its eight vector
+// registers, spends about a third of the band steps' instructions on copies and spills.
 #pragma once
 
 #include <emmintrin.h>
