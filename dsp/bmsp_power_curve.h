@@ -99,8 +99,39 @@ public:
         return last;
     }
 
-    // runWith()'s writers in SSE2.
-    struct Sse2Runs;
+    // runWith()'s writers over a kit W: W::Line and W::Quintic value a piece's polynomial,
+    // W::Store and W::ScaledStore keep four values, W::writeRun, W::writeAcross and W::copyRun
+    // write a run of 16 with them. This class is the SSE2 kit (Sse2Runs); the voice's AVX2 file
+    // has its own.
+    template <class W>
+    struct RunsOf {
+        static float line(float* out, const double* a, int offset) {
+            return W::writeRun(out, offset, typename W::Line(a), typename W::Store());
+        }
+        static float line(float* out, const double* a, int offset, float gain) {
+            return W::writeRun(out, offset, typename W::Line(a), typename W::ScaledStore(gain));
+        }
+        static float quintic(float* out, const double* a, int offset) {
+            return W::writeRun(out, offset, typename W::Quintic(a), typename W::Store());
+        }
+        static float quintic(float* out, const double* a, int offset, float gain) {
+            return W::writeRun(out, offset, typename W::Quintic(a), typename W::ScaledStore(gain));
+        }
+        static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split) {
+            return W::writeAcross(out, typename W::Quintic(a), offset, typename W::Quintic(b), offsetInB, split,
+                                  typename W::Store());
+        }
+        static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split,
+                            float gain) {
+            return W::writeAcross(out, typename W::Quintic(a), offset, typename W::Quintic(b), offsetInB, split,
+                                  typename W::ScaledStore(gain));
+        }
+        static float copy(float* out, const float* values) { return W::copyRun(out, values, typename W::Store()); }
+        static float copy(float* out, const float* values, float gain) {
+            return W::copyRun(out, values, typename W::ScaledStore(gain));
+        }
+    };
+    using Sse2Runs = RunsOf<bmsp_power_curve>;
 
     int getLength() const { return length; }
     double getExponent() const { return exponent; }
@@ -374,22 +405,3 @@ private:
     mutable Memo memo[1 << kMemoBits];
 };
 
-struct bmsp_power_curve::Sse2Runs {
-    static float line(float* out, const double* a, int offset) { return writeRun(out, offset, Line(a), Store()); }
-    static float line(float* out, const double* a, int offset, float gain) {
-        return writeRun(out, offset, Line(a), ScaledStore(gain));
-    }
-    static float quintic(float* out, const double* a, int offset) { return writeRun(out, offset, Quintic(a), Store()); }
-    static float quintic(float* out, const double* a, int offset, float gain) {
-        return writeRun(out, offset, Quintic(a), ScaledStore(gain));
-    }
-    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split) {
-        return writeAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Store());
-    }
-    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split,
-                        float gain) {
-        return writeAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, ScaledStore(gain));
-    }
-    static float copy(float* out, const float* values) { return copyRun(out, values, Store()); }
-    static float copy(float* out, const float* values, float gain) { return copyRun(out, values, ScaledStore(gain)); }
-};

@@ -10,10 +10,10 @@
 
 namespace {
 
-// bmsp_power_curve's own piece writers with the same operations on four sample offsets at a
-// time: the offsets are exact integers, each value is the line a[0] + a[1] * j or the quintic
-// (a[0] + a[1] j) + j^2 ((a[2] + a[3] j) + j^2 (a[4] + a[5] j)) in double, and the narrowing
-// rounds as static_cast<float> does, so every value keeps its bits.
+// A piece-writer kit for bmsp_power_curve::RunsOf: the curve's own SSE2 kit's operations on four
+// sample offsets at a time. The offsets are exact integers, each value is the line
+// a[0] + a[1] * j or the quintic (a[0] + a[1] j) + j^2 ((a[2] + a[3] j) + j^2 (a[4] + a[5] j)) in
+// double, and the narrowing rounds as static_cast<float> does, so every value keeps its bits.
 struct WidePieceRuns {
     struct Line {
         explicit Line(const double* a) : start(_mm256_set1_pd(a[0])), slope(_mm256_set1_pd(a[1])) {}
@@ -33,35 +33,17 @@ struct WidePieceRuns {
         }
         __m256d a0, a1, a2, a3, a4, a5;
     };
-    static float line(float* out, const double* a, int offset) { return run(out, Line(a), offset, Plain()); }
-    static float line(float* out, const double* a, int offset, float gain) {
-        return run(out, Line(a), offset, Scaled(gain));
-    }
-    static float quintic(float* out, const double* a, int offset) { return run(out, Quintic(a), offset, Plain()); }
-    static float quintic(float* out, const double* a, int offset, float gain) {
-        return run(out, Quintic(a), offset, Scaled(gain));
-    }
-    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split) {
-        return runAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Plain());
-    }
-    static float across(float* out, const double* a, int offset, const double* b, int offsetInB, int split,
-                        float gain) {
-        return runAcross(out, Quintic(a), offset, Quintic(b), offsetInB, split, Scaled(gain));
-    }
-
-    static float copy(float* out, const float* values) { return copyRun(out, values, Plain()); }
-    static float copy(float* out, const float* values, float gain) { return copyRun(out, values, Scaled(gain)); }
-
-    struct Plain {
+    struct Store {
         void operator()(float* to, __m128 four) const { _mm_storeu_ps(to, four); }
     };
-    struct Scaled {
-        explicit Scaled(float g) : gain(_mm_set1_ps(g)) {}
+    struct ScaledStore {
+        explicit ScaledStore(float g) : gain(_mm_set1_ps(g)) {}
         void operator()(float* to, __m128 four) const { _mm_storeu_ps(to, _mm_mul_ps(four, gain)); }
         __m128 gain;
     };
-    template <class Value, class Store>
-    __attribute__((always_inline)) static float run(float* out, const Value& value, int offset, const Store& store) {
+    template <class Value, class Output>
+    __attribute__((always_inline)) static float writeRun(float* out, int offset, const Value& value,
+                                                         const Output& store) {
         const __m256d step = _mm256_set1_pd(4.0);
         __m256d j = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), _mm_setr_epi32(0, 1, 2, 3)));
         __m128 four = _mm_setzero_ps();
@@ -72,17 +54,17 @@ struct WidePieceRuns {
         }
         return _mm_cvtss_f32(_mm_shuffle_ps(four, four, _MM_SHUFFLE(3, 3, 3, 3)));
     }
-    template <class Store>
-    __attribute__((always_inline)) static float copyRun(float* out, const float* values, const Store& store) {
+    template <class Output>
+    __attribute__((always_inline)) static float copyRun(float* out, const float* values, const Output& store) {
         for (int i = 0; i < bmsp_power_curve::kRun; i += 4) store(out + i, _mm_loadu_ps(values + i));
         return values[bmsp_power_curve::kRun - 1];
     }
     // Each group of four from the piece it lies in, the one group across the boundary from both.
     // (Both pieces on every group, without the branches, took 1 % more instructions and no less time.)
-    template <class Value, class Store>
-    __attribute__((always_inline)) static float runAcross(float* out, const Value& first, int offset,
+    template <class Value, class Output>
+    __attribute__((always_inline)) static float writeAcross(float* out, const Value& first, int offset,
                                                           const Value& second, int offsetInSecond, int split,
-                                                          const Store& store) {
+                                                          const Output& store) {
         const __m256d step = _mm256_set1_pd(4.0);
         const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
         __m256d j = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(offset), lanes));
@@ -114,7 +96,7 @@ struct WidePieceRuns {
 // Runs that cross into a remembered piece or read kept exact values are written here too: in
 // the worst case about a third of the runs do, most strikes replaying the plans of the one before.
 bool ostin_voice::prepareRunWide(float* amplitude, float* pitchHz, float* level, int samples) {
-    return samples == bmsp_power_curve::kRun && prepareRunWith<WidePieceRuns>(amplitude, pitchHz, level);
+    return samples == bmsp_power_curve::kRun && prepareRunWith<bmsp_power_curve::RunsOf<WidePieceRuns>>(amplitude, pitchHz, level);
 }
 
 #else

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tools/host/WorstCaseScene.h"
+
 using namespace ostin;
 
 namespace {
@@ -31,20 +33,11 @@ struct TailCase {
 
 class TailSilenceTest : public EngineHostTest, public ::testing::WithParamInterface<TailCase> {
 protected:
-    // All seven voices struck together, with cross FM and AM, every voice in the FX.
+    // The benchmarks' worst case, on a stopped host transport: only the chords play.
     void worstCaseScene(float feedback)
     {
-        for (int v = 0; v < kVoiceCount; ++v) {
-            for (int k : {kVoiceFmSend, kVoiceFmReceive, kVoiceAmSend, kVoiceAmReceive})
-                set(voiceParameter(v, k), 0.8f);
-            set(mixerParameter(v, kMixerFxSend), 1.0f);
-            set(mixerParameter(v, kMixerMute), 0.0f);
-            set(voiceParameter(v, kVoiceThreshold), 1.0f);
-        }
-        useHostClock(0, 0.0, 120.0, false);  // a stopped transport: only the chords play
-        set(kDelayFeedback, feedback);
-        set(kFxLevel, 1.0f);
-        set(kFxMute, 0.0f);
+        setWorstCaseScene([this](int32_t index, float value) { set(index, value); }, feedback);
+        useHostClock(0, 0.0, 120.0, false);
     }
     void queueChord()
     {
