@@ -148,7 +148,8 @@ private:
     void runsIntoLanes(int g, bool triggered, bool envelopes);
     static bool sameBits(bmsp_f4 a, bmsp_f4 b);
     void loadLaneMix();
-    void renderVoices(float** outputs, int32_t start, int32_t count);
+    // True where the eight-lane loop made the sub-block's FX run beside its voices.
+    bool renderVoices(float** outputs, int32_t start, int32_t count);
     void renderSilentVoices(int32_t count);
     void renderLanes(int32_t count);
     // Inlined into renderLanes, its one caller: out of line, the 32-bit build passes its vectors
@@ -156,8 +157,8 @@ private:
     __attribute__((always_inline)) inline void renderLaneGroup(int g, ostin_voice_lanes& lanes, bmsp_f4 m, int32_t k,
                                                                bmsp_f4 fmIn, bmsp_f4 amIn, bmsp_f4& sums,
                                                                bmsp_f4& fxSums);
-    // renderLanes and lanesIntoOutputs in eight lanes.
-    void renderLanesWide(float** outputs, int32_t start, int32_t count);
+    // renderLanes and lanesIntoOutputs in eight lanes; true where it made the FX run too.
+    bool renderLanesWide(float** outputs, int32_t start, int32_t count);
     void lanesIntoOutputs(float** outputs, int32_t start, int32_t count);
     static void zeroVoiceOutput(float* output, int32_t from, int32_t to);
     // The end of sample k of the lanes: the mix and FX sums, and the buses' values for the next
@@ -194,7 +195,8 @@ private:
         sums = sums + pairs;
         return sums + bmsp_f4{_mm_movehl_ps(pairs.v, pairs.v)};
     }
-    void mixOutputs(float** outputs, int32_t start, int32_t count);
+    // fxMade: the FX returns are in outputs 0 and 1 already.
+    void mixOutputs(float** outputs, int32_t start, int32_t count, bool fxMade);
     static void sendToHost(void* context, VstEvents* events);
 
     // MIDI input and controller learn.
@@ -354,7 +356,6 @@ private:
     float sendLeft[kSubBlock] = {};
     float sendRight[kSubBlock] = {};
     bool sumsZero = false;  // all four hold only zeros
-    bool fxRendered = false;  // the eight-lane loop made the sub-block's FX run beside its voices
     bool quietSubBlock = false;
     float masterNow = 0.0f;
     float fxNow = 0.0f;

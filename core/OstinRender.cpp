@@ -169,8 +169,8 @@ void Ostin::renderSubBlock(float** outputs, int32_t start, int32_t end)
     // With no voice sounding or triggered there is nothing to prepare.
     if ((soundingVoices | triggeredVoices) != 0)
         prepareVoices(count);
-    renderVoices(outputs, start, count);
-    mixOutputs(outputs, start, count);
+    const bool fxMade = renderVoices(outputs, start, count);
+    mixOutputs(outputs, start, count, fxMade);
 }
 
 // Clock steps, ticks, MIDI out and note-off countdowns of the sub-block, in sample order;
@@ -367,11 +367,11 @@ void Ostin::loadLaneMix()
     }
 }
 
-void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
+bool Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
 {
     if (soundingVoices == 0) {
         renderSilentVoices(count);
-        return;
+        return false;
     }
     // Within a block only this loop moves the voices' oscillators (triggers restart envelopes
     // only), so once in lanes they stay there to the end of the block.
@@ -383,13 +383,12 @@ void Ostin::renderVoices(float** outputs, int32_t start, int32_t count)
     loadLaneMix();
     sumsZero = false;
 #if OSTIN_WIDE_LANES
-    if (wideLanes) {
-        renderLanesWide(outputs, start, count);
-        return;
-    }
+    if (wideLanes)
+        return renderLanesWide(outputs, start, count);
 #endif
     renderLanes(count);
     lanesIntoOutputs(outputs, start, count);
+    return false;
 }
 
 // A voice's own output is silent where its group does not render.
@@ -496,14 +495,12 @@ void Ostin::renderLanes(int32_t count)
 }
 
 // The FX return joins the mix: the two mix outputs.
-void Ostin::mixOutputs(float** outputs, int32_t start, int32_t count)
+void Ostin::mixOutputs(float** outputs, int32_t start, int32_t count, bool fxMade)
 {
     float* left = outputs[0] + start;
     float* right = outputs[1] + start;
-    // The eight-lane loop may have made the FX run already, beside its voices.
-    if (!fxRendered)
+    if (!fxMade)
         fx.process(sendLeft, sendRight, left, right, count);
-    fxRendered = false;
     // Four samples at a time: the same operations in each lane.
     const bmsp_f4 fx4 = bmsp_splat(fxNow), master4 = bmsp_splat(masterNow);
     int32_t k = 0;

@@ -41,7 +41,7 @@ __attribute__((always_inline)) inline void transpose8(bmsp_f8* r)
 // for much of that time: the modulator's step, the last eight samples' mix and half of the
 // sub-block's FX run go beside it, in the same loop (the worst case about 3 % faster on the
 // 64-bit build and 10 % on the 32-bit one than with each in a loop of its own).
-void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
+bool Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
 {
     constexpr int32_t kEight = 2 * kLanes;  // samples mixed at a time
     // The voices' amplitude and pitch runs into the lanes, eight voices and four samples at a
@@ -159,7 +159,6 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
             fxAhead.step(j);
         fxAhead.lastSteps();
         fx.endSubBlockRun(fxRun, fxAhead.finish());
-        fxRendered = true;
     }
     modulation.publish(bus);
     lanes.split(voiceLanes[0], voiceLanes[1]);
@@ -181,4 +180,5 @@ void Ostin::renderLanesWide(float** outputs, int32_t start, int32_t count)
         sendLeft[k] = fxL;
         sendRight[k] = fxR;
     }
+    return fxBeside;
 }
