@@ -95,6 +95,9 @@ public:
     // Audio thread: whether the last sub-block took the quiet path (nothing sounding, the FX
     // and the buses at rest: exact zeros at almost no cost).
     bool renderedQuietly() const { return quietSubBlock; }
+    // A block in which the whole engine rests is skipped in one step; tests may ask for it
+    // sub-block by sub-block, which leaves the same state and output.
+    void useRestingBlocks(bool resting) { restingBlocks = resting; }
 
     bool isConnected(int from, int to) const;
     void toggleConnection(int from, int to);
@@ -119,8 +122,11 @@ private:
     void readBlockValues();
     void setupClock(int32_t rate);
     float delayTimeMs(int side, bool synced) const;
+    bool restsThroughBlock(int32_t frames, float leftMs, float rightMs, float filterFrequency, float filterWidth) const;
+    void restBlock(float** outputs, int32_t frames);
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
     void stepSmoother(int n, bmsp_smoother_lag_processor& smoother, float target);
+    uint32_t enabledVoices() const;
     void findSoundingVoices();
     void renderSubBlock(float** outputs, int32_t start, int32_t end);
     bool runSequencer(int32_t start, int32_t end);
@@ -357,6 +363,7 @@ private:
     float sendRight[kSubBlock] = {};
     bool sumsZero = false;  // all four hold only zeros
     bool quietSubBlock = false;
+    bool restingBlocks = true;
     float masterNow = 0.0f;
     float fxNow = 0.0f;
 };

@@ -28,11 +28,15 @@ void Ostin::processReplacing(float**, float** outputs, int32_t sampleFrames)
     const float rightMs = delayTimeMs(1, rightDelaySynced);
 
     std::fill(std::begin(outputsWritten), std::end(outputsWritten), 0);
-    for (int32_t start = 0; start < sampleFrames; start += kSubBlock) {
-        const int32_t end = start + std::min(kSubBlock, sampleFrames - start);
-        startSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-        findSoundingVoices();
-        renderSubBlock(outputs, start, end);
+    if (restingBlocks && restsThroughBlock(sampleFrames, leftMs, rightMs, filterFrequency, filterWidth)) {
+        restBlock(outputs, sampleFrames);
+    } else {
+        for (int32_t start = 0; start < sampleFrames; start += kSubBlock) {
+            const int32_t end = start + std::min(kSubBlock, sampleFrames - start);
+            startSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
+            findSoundingVoices();
+            renderSubBlock(outputs, start, end);
+        }
     }
     if (sampleFrames > 0)
         for (int k = 0; k < kVoices; ++k) {
@@ -101,20 +105,62 @@ float Ostin::delayTimeMs(int side, bool synced) const
     return synced ? blockValues.delayEngine[side] * clock.getMsPerBeat() : blockValues.delayPlain[side];
 }
 
+inline uint32_t Ostin::enabledVoices() const
+{
+    uint32_t enabled = 0;
+#pragma GCC unroll kVoices
+    for (int i = 0; i < kVoices; ++i)
+        enabled |= (audioEnabled[i] ? 1u : 0u) << i;
+    return enabled;
+}
+
 void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
     fx.updateSubBlock(leftMs, rightMs, filterFrequency, filterWidth);
-    enabledNow = 0;
     // Unrolled: each smoother's settled test then stands alone.
 #pragma GCC unroll kVoices
-    for (int i = 0; i < kVoices; ++i) {
+    for (int i = 0; i < kVoices; ++i)
         stepSmoother(i, levelSmoothers[i], levelTarget[i]);
-        enabledNow |= (audioEnabled[i] ? 1u : 0u) << i;
-    }
+    enabledNow = enabledVoices();
     stepSmoother(kVoices, masterSmoother, masterTarget);
     stepSmoother(kVoices + 1, fxSmoother, fxTarget);
     masterNow = masterSmoother.value();
     fxNow = fxSmoother.value();
+}
+
+// Every sub-block of the block would take the quiet path and leave the engine as it found it,
+// but for the positions and the AM filter's ripple: no voice sounds or is triggered, the clock
+// cannot tick, no note-off falls due, the FX and every smoother rest, and the buses rest or
+// their follower stands still after AM. A host's idle instances then cost one check a block.
+bool Ostin::restsThroughBlock(int32_t frames, float leftMs, float rightMs, float filterFrequency,
+                              float filterWidth) const
+{
+    if (!clock.isStill() || midiOut.samplesUntilDue(frames) != frames || !fx.isSilent() ||
+        !fx.restsOn(leftMs, rightMs, filterFrequency, filterWidth) || !modulation.isQuiet() ||
+        !(modulation.isResting() || modulation.followerHeld()) ||
+        settledSmoothers != (1u << (kVoices + 2)) - 1u || masterTarget != appliedTargets[kVoices] ||
+        fxTarget != appliedTargets[kVoices + 1])
+        return false;
+    for (int i = 0; i < kVoices; ++i)
+        if (levelTarget[i] != appliedTargets[i] || (audioEnabled[i] && !voices[i].getAmpEnvelope().isDone()))
+            return false;
+    return true;
+}
+
+// The quiet sub-blocks of restsThroughBlock at once: the clock, the note-off countdowns and the
+// AM filter's ripple move on, the mix is silence (the voices' own outputs are zeroed with every
+// block's).
+void Ostin::restBlock(float** outputs, int32_t frames)
+{
+    clock.advanceWithoutStep(frames);
+    midiOut.skip(frames);
+    if (!modulation.isResting())
+        modulation.settle(frames);
+    enabledNow = enabledVoices();
+    soundingVoices = 0;
+    quietSubBlock = true;
+    std::fill(outputs[0], outputs[0] + frames, 0.0f);
+    std::fill(outputs[1], outputs[1] + frames, 0.0f);
 }
 
 // A target the smoother already has needs no setting again. A step is a function of the

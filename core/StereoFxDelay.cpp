@@ -85,6 +85,7 @@ void StereoFxDelay::setSampleRate(float rate)
     delayRight.setSampleRate(rate);
     // Coefficients and delays in samples follow the rate: compute them afresh.
     coefficientsCurrent = false;
+    resting = false;
     appliedLeftMs = appliedRightMs = -1.0f;
     replanGlide(delayTimeRampLeft);
     replanGlide(delayTimeRampRight);
@@ -101,6 +102,7 @@ void StereoFxDelay::clear()
     setHighPass(bandHighPass.frequency);
     delayOutLeft = 0.0f;
     delayOutRight = 0.0f;
+    resting = false;
     zeroRun = delayLeft.getLength() > delayRight.getLength() ? delayLeft.getLength() : delayRight.getLength();
     silent = true;
 }
@@ -218,9 +220,12 @@ void StereoFxDelay::trackSilence(int lastSignal, int samples)
 float StereoFxDelay::clampDelayMs(float ms) { return clampedTo(ms, 0.0f, kLongestDelayMs); }
 
 // Settings that did not move since the last sub-block are left as they are: the same
-// delay or frequency gives the same read position and the same coefficients.
+// delay or frequency gives the same read position and the same coefficients. Once an update
+// leaves the glides at rest, the same settings again change nothing.
 void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth)
 {
+    if (restsOn(leftMs, rightMs, filterFrequency, filterWidth))
+        return;
     const float leftNow = delayTimeRampLeft.advance(clampDelayMs(leftMs));
     const float rightNow = delayTimeRampRight.advance(clampDelayMs(rightMs));
     if (leftNow != appliedLeftMs) {
@@ -240,6 +245,11 @@ void StereoFxDelay::updateSubBlock(float leftMs, float rightMs, float filterFreq
     if (highHz != bandHighPass.frequency || !coefficientsCurrent)
         setHighPass(highHz);
     coefficientsCurrent = true;
+    resting = delayTimeRampLeft.atRest() && delayTimeRampRight.atRest() && filterFrequencyRamp.atRest();
+    restingOn[0] = leftMs;
+    restingOn[1] = rightMs;
+    restingOn[2] = filterFrequency;
+    restingOn[3] = filterWidth;
 }
 
 void StereoFxDelay::setLowPass(float hz)

@@ -31,6 +31,13 @@ public:
     // Once per sub-block: glide the delay times and the filter frequency one step and
     // recompute the band sections.
     void updateSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
+    // updateSubBlock with these settings would change nothing: the glides rest on them and the
+    // lines and sections are set to them.
+    bool restsOn(float leftMs, float rightMs, float filterFrequency, float filterWidth) const
+    {
+        return resting && leftMs == restingOn[0] && rightMs == restingOn[1] && filterFrequency == restingOn[2] &&
+               filterWidth == restingOn[3];
+    }
 
     // One sub-block: the FX sends in, the FX return (what the delay lines give) out. Each side
     // feeds back only into itself; both run together, one per SSE2 lane.
@@ -118,5 +125,8 @@ private:
     float appliedLeftMs = -1.0f;
     float appliedRightMs = -1.0f;
     bool coefficientsCurrent = false;
+    // The last update's settings, and whether it left every glide at rest on them.
+    float restingOn[4] = {};
+    bool resting = false;
     bool wideRuns = false;
 };

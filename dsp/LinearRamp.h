@@ -35,6 +35,9 @@ struct LinearRamp {
         return output;
     }
 
+    // advance() with the same target would leave every field as it is.
+    bool atRest() const { return remaining == 0 && current == target && output == target; }
+
     // Recounts the glide after a time change.
     void replan();
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "params/ParameterLayout.h"
@@ -230,4 +232,97 @@ TEST(EngineQuietTest, ComesBackToTheQuietPathAfterSound)
         }
         EXPECT_EQ(quietBlocks, 10 * 86) << "ten seconds on the quiet path within two minutes";
     }
+}
+
+// A block in which everything rests is skipped in one step. Through rests in which note-offs
+// fall due, a stopped clock drifts on, levels and FX settings glide and the AM filter ripples,
+// each ended by a strike or by Play, the engine gives the outputs and MIDI of one that takes
+// every block sub-block by sub-block.
+TEST(EngineQuietTest, RestingBlocksGiveWhatTheirSubBlocksGive)
+{
+    using Action = std::function<void(EngineHarness&)>;
+    struct Step {
+        Action action;
+        double seconds;
+    };
+    const auto set = [](std::vector<std::pair<int32_t, float>> values) -> Action {
+        return [values](EngineHarness& e) {
+            for (const auto& [index, value] : values)
+                e.setParameter(index, value);
+        };
+    };
+    const Action play = set({{kClockMode, 1.0f}, {kClockRate, 0.5f}, {kPlayStop, 1.0f}});
+    const Action stop = set({{kPlayStop, 0.0f}});
+    const Action hit = [](EngineHarness& e) { strike(e); };
+    // Every voice MIDI Only with long gates: notes still on when the clock stops, nothing sounds.
+    const Action midiOnly = [](EngineHarness& e) {
+        for (int v = 0; v < kVoiceCount; ++v) {
+            e.setParameter(voiceParameter(v, kVoiceThreshold), 0.0f);
+            e.setParameter(voiceParameter(v, kVoiceMidiOnly), 1.0f);
+            e.setParameter(voiceParameter(v, kVoiceAmpDecayTime), 0.9f);
+            e.setParameter(mixerParameter(v, kMixerMute), 0.0f);
+        }
+    };
+    // Cross AM played by the clock leaves the AM follower standing still above its floor.
+    const Action crossModulated = [&](EngineHarness& e) {
+        crossModulatedScene(e, 0.3f);
+        for (int v = 0; v < kVoiceCount; ++v)
+            e.setParameter(voiceParameter(v, kVoiceThreshold), 0.0f);
+        play(e);
+    };
+    const Action dry = [](EngineHarness& e) {
+        for (int v = 0; v < kVoiceCount; ++v)
+            e.setParameter(mixerParameter(v, kMixerFxSend), 0.0f);
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        size_t midiEvents;  // at least
+    } scenes[] = {
+        {"note-offs due in the rest, then Play after the stopped clock drifted",
+         {{midiOnly, 0.0}, {play, 0.3}, {stop, 1.0}, {play, 0.5}, {stop, 0.5}},
+         10},
+        {"a voice's level, the master, the FX level and the FX settings each gliding in a rest after cross AM",
+         {{crossModulated, 1.0},
+          {stop, 10.0},
+          {set({{mixerParameter(0, kMixerLevel), 0.3f}}), 0.03},
+          {hit, 8.0},
+          {set({{kMasterLevel, 0.5f}}), 0.03},
+          {hit, 8.0},
+          {set({{kFxLevel, 0.4f}}), 0.03},
+          {hit, 8.0},
+          {set({{kLeftDelayTime, 0.1f}, {kFilterFrequency, 0.2f}, {kFilterWidth, 0.7f}}), 0.05},
+          {hit, 8.0}},
+         10},
+        {"a strike with nothing else moving", {{dry, 0.5}, {hit, 2.0}}, 0},
+    };
+    for (const auto& scene : scenes)
+        for (int32_t block : {512, 333}) {
+            SCOPED_TRACE(scene.what);
+            SCOPED_TRACE(block);
+            EngineHarness skipping(block), stepping(block);
+            stepping.effect().useRestingBlocks(false);
+            int restingBlocks = 0;
+            for (const Step& step : scene.steps) {
+                step.action(skipping);
+                step.action(stepping);
+                for (int b = 0; b < static_cast<int>(step.seconds * 44100 / block); ++b) {
+                    skipping.process(block);
+                    stepping.process(block);
+                    restingBlocks += skipping.effect().renderedQuietly() ? 1 : 0;
+                    for (int c = 0; c < EngineHarness::kOutputs; ++c)
+                        ASSERT_EQ(std::memcmp(skipping.output(c), stepping.output(c), sizeof(float) * block), 0)
+                            << "output " << c << " at " << skipping.blockStart();
+                }
+            }
+            EXPECT_GT(restingBlocks, 20);
+            ASSERT_EQ(skipping.midi.size(), stepping.midi.size());
+            EXPECT_GE(skipping.midi.size(), scene.midiEvents);
+            for (size_t i = 0; i < skipping.midi.size(); ++i) {
+                const HarnessMidiEvent &a = skipping.midi[i], &b = stepping.midi[i];
+                EXPECT_TRUE(a.sample == b.sample && a.status == b.status && a.note == b.note &&
+                            a.velocity == b.velocity)
+                    << "MIDI event " << i;
+            }
+        }
 }
