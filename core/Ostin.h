@@ -123,6 +123,8 @@ private:
     void setupClock(int32_t rate);
     float delayTimeMs(int side, bool synced) const;
     bool restsThroughBlock(int32_t frames, float leftMs, float rightMs, float filterFrequency, float filterWidth) const;
+    bool smoothersRest() const;
+    bool noVoiceSounds() const;
     void restBlock(float** outputs, int32_t frames);
     void startSubBlock(float leftMs, float rightMs, float filterFrequency, float filterWidth);
     void stepSmoother(int n, bmsp_smoother_lag_processor& smoother, float target);

@@ -135,14 +135,28 @@ void Ostin::startSubBlock(float leftMs, float rightMs, float filterFrequency, fl
 bool Ostin::restsThroughBlock(int32_t frames, float leftMs, float rightMs, float filterFrequency,
                               float filterWidth) const
 {
-    if (!clock.isStill() || midiOut.samplesUntilDue(frames) != frames || !fx.isSilent() ||
-        !fx.restsOn(leftMs, rightMs, filterFrequency, filterWidth) || !modulation.isQuiet() ||
-        !(modulation.isResting() || modulation.followerHeld()) ||
-        settledSmoothers != (1u << (kVoices + 2)) - 1u || masterTarget != appliedTargets[kVoices] ||
+    return clock.isStill() && midiOut.samplesUntilDue(frames) == frames && fx.isSilent() &&
+           fx.restsOn(leftMs, rightMs, filterFrequency, filterWidth) && modulation.isQuiet() &&
+           (modulation.isResting() || modulation.followerHeld()) && smoothersRest() && noVoiceSounds();
+}
+
+// Each smoother would take its early return in stepSmoother.
+bool Ostin::smoothersRest() const
+{
+    if (settledSmoothers != (1u << (kVoices + 2)) - 1u || masterTarget != appliedTargets[kVoices] ||
         fxTarget != appliedTargets[kVoices + 1])
         return false;
     for (int i = 0; i < kVoices; ++i)
-        if (levelTarget[i] != appliedTargets[i] || (audioEnabled[i] && !voices[i].getAmpEnvelope().isDone()))
+        if (levelTarget[i] != appliedTargets[i])
+            return false;
+    return true;
+}
+
+// findSoundingVoices would find none.
+bool Ostin::noVoiceSounds() const
+{
+    for (int i = 0; i < kVoices; ++i)
+        if (audioEnabled[i] && !voices[i].getAmpEnvelope().isDone())
             return false;
     return true;
 }
