@@ -53,9 +53,6 @@ public:
     {
         return fmBus == 0.0f && std::fabs(amBus) < 1.0e-9f && (amFollower.value() < kFollowerFloor || followerStill());
     }
-    // The follower standing still above its floor: isResting() stays false for every update
-    // left, and the AM filter is given +0 (0 times a finite envelope) in each.
-    bool followerHeld() const { return followerStill() && !(amFollower.value() < kFollowerFloor); }
 
     // The voices' AM sum becomes a smoothed envelope with the sum's sign; the FM sum is a
     // frequency offset in Hz. Returns the new values, so that the render loop need not read
@@ -126,6 +123,9 @@ private:
     // steps round back to; standing there, it is not stepped again.
     float silentEnvelope() { return followerStill() ? stillEnvelope : stepSilentFollower(); }
     float stepSilentFollower();
+    // The follower standing still above its floor: isResting() stays false for every update
+    // left, and the AM filter is given +0 (0 times a finite envelope) in each.
+    bool followerHeld() const { return followerStill() && !(amFollower.value() < kFollowerFloor); }
     void settleHeld(int samples)
     {
         amBus = limitAm(amFilter.processSilence(samples));

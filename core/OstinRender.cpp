@@ -136,8 +136,8 @@ bool Ostin::restsThroughBlock(int32_t frames, float leftMs, float rightMs, float
                               float filterWidth) const
 {
     return clock.isStill() && midiOut.samplesUntilDue(frames) == frames && fx.isSilent() &&
-           fx.restsOn(leftMs, rightMs, filterFrequency, filterWidth) && modulation.isQuiet() &&
-           (modulation.isResting() || modulation.followerHeld()) && smoothersRest() && noVoiceSounds();
+           fx.restsOn(leftMs, rightMs, filterFrequency, filterWidth) && modulation.isQuiet() && smoothersRest() &&
+           noVoiceSounds();
 }
 
 // Each smoother would take its early return in stepSmoother.

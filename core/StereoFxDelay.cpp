@@ -58,6 +58,14 @@ __attribute__((noinline)) int runInOrder(FxState& fx, const Side& left, const Si
     return lastSignal;
 }
 
+// A whole sub-block read ahead in one run: neither line's reads wrap within it, and neither
+// reads what the run writes.
+bool wholeRunFits(const bmsp_delay_interp::Cursor& left, const bmsp_delay_interp::Cursor& right)
+{
+    return std::min(left.straight(), right.straight()) >= kLongestRun && kLongestRun < left.lag() &&
+           kLongestRun < right.lag();
+}
+
 Side sideAt(const bmsp_delay_interp::Cursor& line, float weight, const float* send, float* out, int j,
             const float* newer)
 {
@@ -133,8 +141,7 @@ int StereoFxDelay::processLanes(const float* sendLeft, const float* sendRight, f
     int lastSignal = -1;
     int j = 0;
     // Mostly a call is a whole sub-block, read ahead in one run.
-    if (samples == kLongestRun && std::min(left.straight(), right.straight()) >= kLongestRun &&
-        kLongestRun < left.lag() && kLongestRun < right.lag()) {
+    if (samples == kLongestRun && wholeRunFits(left, right)) {
         const Side leftSide = sideAt(left, weightLeft, sendLeft, returnLeft, 0, left.newerAt(0));
         const Side rightSide = sideAt(right, weightRight, sendRight, returnRight, 0, right.newerAt(0));
         lastSignal = wideRuns ? stereo_fx::runSubBlockWide(state, leftSide, rightSide)
@@ -187,8 +194,7 @@ bool StereoFxDelay::beginSubBlockRun(stereo_fx::SubBlockRun& run, const float* s
     run.state = {&bands, delayFeedback, run.delayed, silenceFloor};
     run.left = sideAt(left, delayLeft.getWeight(), sendLeft, returnLeft, 0, left.newerAt(0));
     run.right = sideAt(right, delayRight.getWeight(), sendRight, returnRight, 0, right.newerAt(0));
-    return !silent && std::min(left.straight(), right.straight()) >= kLongestRun && kLongestRun < left.lag() &&
-           kLongestRun < right.lag();
+    return !silent && wholeRunFits(left, right);
 }
 
 void StereoFxDelay::endSubBlockRun(const stereo_fx::SubBlockRun& run, int lastSignal)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails unless the AVX2-compiled files define no code but their own: Ostin::renderLanesWide and
 # that of the eight-lane types in the render file, ostin_voice::prepareRunWide in the voice's
-# envelope file, stereo_fx::runSubBlockWide in the FX's. An out-of-line copy of a shared inline function there could be linked in for
-# everyone, and run on processors without AVX2. Shared data (exception-handling references) is
-# harmless.
+# envelope file, stereo_fx::runSubBlockWide in the FX's. An out-of-line copy of a shared inline
+# function there could be linked in for everyone, and run on processors without AVX2. Shared
+# data (exception-handling references) is harmless.
 # usage: tools/check-wide-lanes.sh NM OBJECT-FILES...  (the AVX2 ones are picked out)
 set -euo pipefail
 nm=${1:?usage: tools/check-wide-lanes.sh NM OBJECT-FILES...}
